@@ -1,0 +1,59 @@
+// Program entry: configures the engine, runs the timing screen, and tears
+// everything down in a fixed order so that settings and the session are saved.
+#include <string>
+
+#include "app/spinlap.h"
+#include "engine/core/qvx.h"
+
+namespace {
+CSpinLap* g_spinLap = nullptr;  // set once the screen exists
+
+bool FrameFunc() { return g_spinLap->Update(); }
+
+bool RenderFunc() {
+    g_spinLap->Render();
+    return false;
+}
+}  // namespace
+
+int main() {
+    QVX* engine = Engine_Acquire();
+
+    // The paths depend on the per-user folder, so it is set first.
+    engine->System_SetText(STATE_USER_FOLDER, "spinlap");
+    std::string logPath = std::string(engine->System_GetText(STATE_USER_FOLDER)) + "/spinlap.log";
+    engine->System_SetText(STATE_LOG_FILE, logPath.c_str());
+    std::string iniPath = std::string(engine->System_GetText(STATE_USER_FOLDER)) + "/spinlap.ini";
+    engine->System_SetText(STATE_INI_FILE, iniPath.c_str());
+
+    engine->System_SetHandler(STATE_FRAME_FUNC, FrameFunc);
+    engine->System_SetHandler(STATE_RENDER_FUNC, RenderFunc);
+    engine->System_SetText(STATE_CAPTION, "Lapvane");
+    engine->System_SetText(STATE_ICON, "icons/spinlap.png");
+    engine->System_SetNumber(STATE_SCREEN_WIDTH, 800);
+    engine->System_SetNumber(STATE_SCREEN_HEIGHT, 600);
+    engine->System_SetNumber(STATE_SCREEN_BPP, 32);
+    engine->System_SetFlag(STATE_WINDOWED, engine->Ini_ReadFlag("general", "windowed", true));
+    engine->System_SetFlag(STATE_DONT_SUSPEND, true);
+    engine->System_SetFlag(STATE_HIDE_MOUSE, true);
+    engine->System_SetFlag(STATE_USE_SOUND, true);
+    engine->System_SetNumber(STATE_FPS, 60);
+
+    // The password is a setting so that a pack built with another one can be
+    // used; the default is the one the build gives the pack.
+    std::string password =
+        engine->Ini_ReadText("general", "pack_password", LAPVANE_PACK_PASSWORD);
+    engine->Pack_Attach("spinlap.pak", password.c_str());
+
+    if (engine->System_Initiate()) {
+        g_spinLap = new CSpinLap();
+        engine->System_Start();
+        delete g_spinLap;
+        g_spinLap = nullptr;
+
+        engine->Ini_WriteFlag("general", "windowed", engine->System_GetFlag(STATE_WINDOWED));
+        engine->System_Close();
+    }
+    engine->Engine_Release();
+    return 0;
+}

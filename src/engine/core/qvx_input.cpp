@@ -1,0 +1,154 @@
+// Input area: the event pass, and the per-frame keyboard and mouse queries.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+
+#include "engine/core/qvx_main.h"
+
+bool StopSignalReceived();
+
+void QVX_main::InputStart() {
+    SDL_EnableKeyRepeat(500, 30);
+    SDL_EnableUNICODE(1);
+    m_input.keys = SDL_GetKeyState(nullptr);
+    SDL_ShowCursor(m_hideMouse ? SDL_DISABLE : SDL_ENABLE);
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    Input_SetCursor(static_cast<float>(x), static_cast<float>(y));
+    m_input.left = m_input.middle = m_input.right = false;
+    m_input.keyLatch = false;
+    m_input.latchWithModifiers = false;
+    m_input.pressedKey = 0;
+    m_input.wheel = 0;
+    m_input.typedChar = 0;
+    m_input.mouseInside = true;
+}
+
+static void RestoreNativeWindow() {
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWMInfo(&wm) <= 0 || wm.subsystem != SDL_SYSWM_X11) return;
+    wm.info.x11.lock_func();
+    XMapRaised(wm.info.x11.display, wm.info.x11.wmwindow);
+    XFlush(wm.info.x11.display);
+    wm.info.x11.unlock_func();
+}
+
+void QVX_main::PumpEvents() {
+    if (StopSignalReceived()) m_quit = true;
+    m_input.keys = SDL_GetKeyState(nullptr);
+    bool tookKeyWithModifiers = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_ACTIVEEVENT: {
+            const SDL_ActiveEvent& a = event.active;
+            if (a.state == SDL_APPMOUSEFOCUS) {
+                m_input.mouseInside = a.gain != 0;
+                break;
+            }
+            if (!m_windowed && !a.gain && (a.state & SDL_APPINPUTFOCUS) &&
+                (a.state & SDL_APPACTIVE)) {
+                RestoreNativeWindow();
+                if (m_focusGainFunc) m_focusGainFunc();
+            }
+            m_active = a.gain != 0;
+            if (a.gain) {
+                if (m_focusGainFunc) m_focusGainFunc();
+            } else if (m_focusLostFunc) {
+                m_focusLostFunc();
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (!m_input.keyLatch) {
+                m_input.keyLatch = true;
+                m_input.pressedKey = event.key.keysym.sym;
+                m_input.latchWithModifiers = (event.key.keysym.mod & (KMOD_CTRL | KMOD_SHIFT |
+                                                                     KMOD_ALT | KMOD_META)) != 0;
+                tookKeyWithModifiers = m_input.latchWithModifiers;
+            }
+            m_input.typedChar = event.key.keysym.unicode;
+            break;
+        case SDL_KEYUP:
+            m_input.keyLatch = false;
+            m_input.pressedKey = 0;
+            break;
+        case SDL_MOUSEMOTION:
+            m_input.mouseX = std::clamp(static_cast<float>(event.motion.x), 0.0f,
+                                        static_cast<float>(m_width));
+            m_input.mouseY = std::clamp(static_cast<float>(event.motion.y), 0.0f,
+                                        static_cast<float>(m_height));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            switch (event.button.button) {
+            case SDL_BUTTON_LEFT: m_input.left = true; m_input.pressedKey = KEY_MOUSE_LEFT; break;
+            case SDL_BUTTON_MIDDLE: m_input.middle = true; m_input.pressedKey = KEY_MOUSE_MIDDLE; break;
+            case SDL_BUTTON_RIGHT: m_input.right = true; m_input.pressedKey = KEY_MOUSE_RIGHT; break;
+            case SDL_BUTTON_WHEELUP: m_input.wheel -= 1; break;
+            case SDL_BUTTON_WHEELDOWN: m_input.wheel += 1; break;
+            default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            switch (event.button.button) {
+            case SDL_BUTTON_LEFT: m_input.left = false; break;
+            case SDL_BUTTON_MIDDLE: m_input.middle = false; break;
+            case SDL_BUTTON_RIGHT: m_input.right = false; break;
+            default: break;
+            }
+            break;
+        case SDL_QUIT: m_quit = true; break;
+        default: break;
+        }
+    }
+    // A key combination releases the latch at once, so that its repeats
+    // count as new presses.
+    if (tookKeyWithModifiers) m_input.keyLatch = false;
+}
+
+void QVX_main::Input_GetCursor(float* x, float* y) {
+    if (x) *x = m_input.mouseX;
+    if (y) *y = m_input.mouseY;
+}
+
+void QVX_main::Input_SetCursor(float x, float y) {
+    if (!VideoRunning()) return;
+    SDL_WarpMouse(static_cast<Uint16>(static_cast<int>(x)), static_cast<Uint16>(static_cast<int>(y)));
+}
+
+bool QVX_main::Input_IsDown(int key) {
+    switch (key) {
+    case KEY_MOUSE_LEFT: return m_input.left;
+    case KEY_MOUSE_RIGHT: return m_input.right;
+    case KEY_MOUSE_MIDDLE: return m_input.middle;
+    default: break;
+    }
+    if (!m_input.keys || key < 0 || key > KEY_LAST) return false;
+    auto either = [this](int a, int b) { return m_input.keys[a] || m_input.keys[b]; };
+    switch (key) {
+    case KEY_ANY_SHIFT: return either(SDLK_RSHIFT, SDLK_LSHIFT);
+    case KEY_ANY_ALT: return either(SDLK_RALT, SDLK_LALT);
+    case KEY_ANY_CTRL: return either(SDLK_RCTRL, SDLK_LCTRL);
+    case KEY_ANY_SUPER: return either(SDLK_LSUPER, SDLK_RSUPER);
+    case KEY_ANY_META: return either(SDLK_RMETA, SDLK_LMETA);
+    default: break;
+    }
+    if (key >= SDLK_LAST) return false;
+    return m_input.keys[key] != 0;
+}
+
+bool QVX_main::Input_IsHeld(int key) { return Input_IsDown(key); }
+bool QVX_main::Input_IsUp(int key) { return !Input_IsDown(key); }
+
+const char* QVX_main::Input_KeyName(int key) {
+    if (key < 0 || key >= SDLK_LAST) return "unknown key";
+    return SDL_GetKeyName(static_cast<SDLKey>(key));
+}
+
+int QVX_main::Input_PressedKey() { return m_input.pressedKey; }
+int QVX_main::Input_TypedChar() { return m_input.typedChar; }
+bool QVX_main::Input_CursorInside() { return m_input.mouseInside; }
+int QVX_main::Input_WheelDelta() { return m_input.wheel; }

@@ -1,0 +1,316 @@
+// System area: construction, states, start-up, the frame loop, shutdown,
+// random numbers and timers.
+#include "engine/core/qvx_main.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdarg>
+#include <cstring>
+#include <ctime>
+
+#include "engine/core/platform.h"
+
+void Engine_ForgetInstance();
+
+namespace {
+// Set from the signal handler; the event pass turns it into a quit request so
+// that every exit path (INI, profile) runs as if the window were closed.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int) { g_stopSignal = 1; }
+}  // namespace
+
+QVX_main::QVX_main() {
+    uint32_t now = SDL_GetTicks();
+    m_timing.lastFrameTick = now;
+    m_timing.fpsWindowStart = now;
+    m_seed = now;
+    m_exeFolder = platform::ExecutableFolder();
+    Log_Write("Detected executable path is: %s", m_exeFolder.c_str());
+}
+
+QVX_main::~QVX_main() {
+    // Anything still owned goes with the engine; the INI content is dropped unsaved.
+    DeleteAllTextures();
+}
+
+void QVX_main::Engine_Release() {
+    int& references = Engine_ReferenceCount();
+    --references;
+    if (references > 0) return;
+    references = 0;
+    System_Close();
+    Engine_ForgetInstance();
+    delete this;
+}
+
+bool QVX_main::VideoRunning() const { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+// ---- States ---------------------------------------------------------------
+
+void QVX_main::System_SetFlag(int id, bool value) {
+    switch (id) {
+    case STATE_WINDOWED:
+        if (value != m_windowed) {
+            m_windowed = value;
+            if (VideoRunning()) SwitchVideoMode();
+        }
+        break;
+    case STATE_DEPTH_TEST:
+        if (!VideoRunning()) m_depthTest = value;
+        break;
+    case STATE_RESERVED_3: m_reserved3 = value; break;
+    case STATE_USE_SOUND:
+        if (value == m_useSound) break;
+        m_useSound = value;
+        if (!value) AudioClose();
+        else if (VideoRunning()) AudioOpen();
+        break;
+    case STATE_DONT_SUSPEND: m_dontSuspend = value; break;
+    case STATE_HIDE_MOUSE:
+        m_hideMouse = value;
+        if (VideoRunning()) ApplyCursorAndGrab();
+        break;
+    case STATE_GRAB_INPUT:
+        m_grabInput = value;
+        if (VideoRunning()) ApplyCursorAndGrab();
+        break;
+    default: break;
+    }
+}
+
+bool QVX_main::System_GetFlag(int id) {
+    switch (id) {
+    case STATE_WINDOWED: return m_windowed;
+    case STATE_DEPTH_TEST: return m_depthTest;
+    case STATE_RESERVED_3: return m_reserved3;
+    case STATE_USE_SOUND: return m_useSound;
+    case STATE_DONT_SUSPEND: return m_dontSuspend;
+    case STATE_HIDE_MOUSE: return m_hideMouse;
+    case STATE_GRAB_INPUT: return m_grabInput;
+    default: return false;
+    }
+}
+
+void QVX_main::System_SetHandler(int id, qvxCallback func) {
+    switch (id) {
+    case STATE_FRAME_FUNC: m_frameFunc = func; break;
+    case STATE_RENDER_FUNC: m_renderFunc = func; break;
+    case STATE_FOCUS_LOST_FUNC: m_focusLostFunc = func; break;
+    case STATE_FOCUS_GAIN_FUNC: m_focusGainFunc = func; break;
+    case STATE_SPARE_FUNC_104: m_spare104 = func; break;
+    case STATE_SPARE_FUNC_105: m_spare105 = func; break;
+    default: break;
+    }
+}
+
+void QVX_main::System_SetNumber(int id, int value) {
+    switch (id) {
+    case STATE_SCREEN_WIDTH: m_width = value; break;
+    case STATE_SCREEN_HEIGHT: m_height = value; break;
+    case STATE_SCREEN_BPP: m_bpp = value; break;
+    case STATE_SAMPLE_RATE: m_sampleRate = value; break;
+    case STATE_FX_VOLUME: m_fxVolume = value; break;
+    case STATE_MUSIC_VOLUME: m_musicVolume = value; break;
+    case STATE_FPS:
+        m_fps = value;
+        m_timing.fixedFrameTime = value > 0 ? static_cast<uint32_t>(1000 / value) : 0;
+        break;
+    default: break;
+    }
+}
+
+int QVX_main::System_GetNumber(int id) {
+    switch (id) {
+    case STATE_SCREEN_WIDTH: return m_width;
+    case STATE_SCREEN_HEIGHT: return m_height;
+    case STATE_SCREEN_BPP: return m_bpp;
+    case STATE_SAMPLE_RATE: return m_sampleRate;
+    case STATE_FX_VOLUME: return m_fxVolume;
+    case STATE_MUSIC_VOLUME: return m_musicVolume;
+    case STATE_FPS: return m_fps;
+    default: return 0;
+    }
+}
+
+void QVX_main::System_SetText(int id, const char* value) {
+    switch (id) {
+    case STATE_ICON: m_icon = value ? value : ""; break;
+    case STATE_CAPTION:
+        m_caption = value ? value : "";
+        if (VideoRunning())
+            SDL_WM_SetCaption(m_caption.empty() ? "REVu Zuzi Vizuzi" : m_caption.c_str(), nullptr);
+        break;
+    case STATE_INI_FILE:
+        if (!m_iniFile.empty()) m_ini.Save(m_iniFile);
+        if (!value) {
+            m_iniFile.clear();
+            break;
+        }
+        if (m_iniFile == value) break;
+        m_iniFile = value;
+        m_ini.Load(m_iniFile);
+        break;
+    case STATE_LOG_FILE: {
+        m_logFile = value ? value : "";
+        if (m_logFile.empty()) break;
+        std::FILE* file = std::fopen(m_logFile.c_str(), "w");
+        if (!file) m_logFile.clear();  // logging stays off
+        else std::fclose(file);
+        break;
+    }
+    case STATE_USER_FOLDER: {
+        if (!value) break;
+        std::string base = platform::UserDataBase();
+        m_userFolder = base + "/" + value;
+        if (!platform::MakeFolders(m_userFolder)) {
+            std::fprintf(stderr, "Lapvane: cannot create the data folder %s\n", m_userFolder.c_str());
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+const char* QVX_main::System_GetText(int id) {
+    switch (id) {
+    case STATE_ICON: return m_icon.c_str();
+    case STATE_CAPTION: return m_caption.c_str();
+    case STATE_INI_FILE: return m_iniFile.c_str();
+    case STATE_LOG_FILE: return m_logFile.c_str();
+    case STATE_USER_FOLDER: return m_userFolder.c_str();
+    default: return nullptr;
+    }
+}
+
+const char* QVX_main::System_ErrorText() { return m_errorText.c_str(); }
+
+// ---- Start-up and shutdown ------------------------------------------------
+
+bool QVX_main::System_Initiate() {
+    if (VideoRunning()) return false;
+
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    Log_Write("***********************************");
+    Log_Write("*    Quovexar SDL  Game Engine    *");
+    Log_Write("***********************************");
+    Log_Write("*  %.2d.%.2d.%.4d              %.2d:%.2d  *", local.tm_mday, local.tm_mon + 1,
+              local.tm_year + 1900, local.tm_hour, local.tm_min);
+    Log_Write("***********************************\n");
+    Log_Write("Initialize SDL-video, v%d.%d.%d", 1, 2, 11);
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) {
+        Log_Write("  (EE) Unable to initialize SDL: %s", SDL_GetError());
+        std::fprintf(stderr, "Lapvane: unable to initialize SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    // SDL turns SIGINT and SIGTERM into a quit event; SIGHUP needs us. Using
+    // one handler for all three keeps every exit path alike.
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGHUP, OnStopSignal);
+
+    if (!SetVideoMode()) {
+        std::fprintf(stderr, "Lapvane: unable to set the video mode: %s\n", SDL_GetError());
+        return false;
+    }
+    AudioOpen();
+    InputStart();
+    Log_Write("%s", "");
+    return true;
+}
+
+void QVX_main::System_Close() {
+    if (!VideoRunning()) return;
+    Log_Write("\nFinishing...");
+    if (m_textures.count > 0) {
+        Log_Write("(WW) Textures count in memory: %d", m_textures.count);
+        DeleteAllTextures();
+    }
+    AudioClose();
+    RenderRelease();
+    SDL_Quit();
+    if (!m_iniFile.empty()) m_ini.Save(m_iniFile);
+    Log_Write("Done.");
+}
+
+// ---- The frame loop -------------------------------------------------------
+
+bool QVX_main::System_Start() {
+    if (!VideoRunning()) {
+        Log_Write("System_Start: System_Initiate wasn't called");
+        return false;
+    }
+    if (!m_frameFunc) {
+        Log_Write("System_Start: No frame function defined");
+        return false;
+    }
+    m_active = true;
+    RunFrameLoop(*this, m_timing);
+    m_active = false;
+    return true;
+}
+
+uint32_t QVX_main::Ticks() { return SDL_GetTicks(); }
+void QVX_main::Sleep1ms() { SDL_Delay(1); }
+bool QVX_main::CallFrame() { return m_frameFunc(); }
+void QVX_main::CallRender() {
+    if (m_renderFunc) m_renderFunc();
+}
+void QVX_main::ResetFrameInput() {
+    m_input.pressedKey = 0;
+    m_input.wheel = 0;
+    m_input.typedChar = 0;
+}
+
+// ---- Shell ----------------------------------------------------------------
+
+int QVX_main::System_ShellOpen(const char* target) {
+    if (!target) return 0;
+    return platform::Spawn("xdg-open", target) ? 42 : 0;
+}
+
+bool QVX_main::System_ShellRun(const char* target) { return System_ShellOpen(target) > 32; }
+
+// ---- Random numbers and timers --------------------------------------------
+
+void QVX_main::Rand_Seed(uint32_t seed) { m_seed = seed ? seed : SDL_GetTicks(); }
+
+int QVX_main::Rand_Int(int min, int max) {
+    m_seed = m_seed * 214013u + 2531011u;
+    uint32_t r = m_seed ^ (m_seed >> 15);
+    uint32_t span = static_cast<uint32_t>(max) - static_cast<uint32_t>(min) + 1u;
+    // The full range gives a span of 0: every value is allowed, so r itself.
+    uint32_t offset = span == 0 ? r : r % span;
+    return static_cast<int>(static_cast<uint32_t>(min) + offset);
+}
+
+float QVX_main::Rand_Float(float min, float max) {
+    m_seed = m_seed * 214013u + 2531011u;
+    float unit = static_cast<float>(m_seed >> 16) * (1.0f / 65535.0f);
+    return min + (max - min) * unit;
+}
+
+float QVX_main::Timer_Elapsed() { return m_timing.elapsed; }
+float QVX_main::Timer_FrameDelta() { return m_timing.delta; }
+int QVX_main::Timer_FrameRate() { return m_timing.fps; }
+
+// ---- Log ------------------------------------------------------------------
+
+void QVX_main::Log_Write(const char* format, ...) {
+    if (m_logFile.empty()) return;
+    std::FILE* file = std::fopen(m_logFile.c_str(), "a");
+    if (!file) return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(file, format, args);
+    va_end(args);
+    std::fputc('\n', file);
+    std::fclose(file);
+}
+
+// Used by the event pass.
+bool StopSignalReceived() { return g_stopSignal != 0; }

@@ -1,0 +1,192 @@
+// QVX_main: the one implementation of the engine interface. Its operations
+// are split by area over qvx_*.cpp files; each area keeps its state in a
+// small struct of its own.
+#pragma once
+
+#include <string>
+
+#include "engine/core/audio_state.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/ini_file.h"
+#include "engine/core/input_state.h"
+#include "engine/core/pack_list.h"
+#include "engine/core/qvx.h"
+#include "engine/core/render_state.h"
+#include "engine/core/texture_list.h"
+
+struct SDL_Surface;
+
+class QVX_main final : public QVX, private LoopHost {
+public:
+    QVX_main();
+    ~QVX_main();
+    QVX_main(const QVX_main&) = delete;
+    QVX_main& operator=(const QVX_main&) = delete;
+
+    // --- System
+    void Engine_Release() override;
+    bool System_Initiate() override;
+    void System_Close() override;
+    bool System_Start() override;
+    void System_SaveScreenshot(const char* file) override;
+    void System_CenterWindow() override;
+    int Render_PrimitiveCount() override;
+    void Log_Write(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+    const char* System_ErrorText() override;
+    int System_ShellOpen(const char* target) override;
+    bool System_ShellRun(const char* target) override;
+    void System_SetFlag(int id, bool value) override;
+    void System_SetHandler(int id, qvxCallback func) override;
+    void System_SetNumber(int id, int value) override;
+    void System_SetText(int id, const char* value) override;
+    bool System_GetFlag(int id) override;
+    const char* System_GetText(int id) override;
+    int System_GetNumber(int id) override;
+    // --- Texture
+    qvxTexture* Texture_CreateBlank(int width, int height) override;
+    qvxTexture* Texture_LoadFile(const char* name, uint32_t size, bool mipmap) override;
+    void Texture_Delete(qvxTexture* tex) override;
+    int Texture_QueryWidth(qvxTexture* tex, bool imageSize) override;
+    int Texture_QueryHeight(qvxTexture* tex, bool imageSize) override;
+    uint32_t* Texture_LockPixels(qvxTexture* tex, bool readOnly, int left, int top, int width,
+                                 int height) override;
+    void Texture_UnlockPixels(qvxTexture* tex) override;
+    // --- Render
+    void Render_BindTexture(qvxTexture* tex) override;
+    bool Render_Begin(int target) override;
+    void Render_End() override;
+    void Render_Perspective3D() override;
+    void Render_Ortho2D() override;
+    void Render_Clear(uint32_t color) override;
+    void Render_SetClip(int x, int y, int width, int height) override;
+    void Render_Reserved() override;
+    void Render_Triangle(const Triple* triple) override;
+    void Render_Quad(const Quad* quad) override;
+    void Render_Line(float x1, float y1, float x2, float y2, uint32_t color, float z) override;
+    void Render_SetLineWidth(float width) override;
+    Vertex* Render_OpenBatch(int kind, qvxTexture* tex, int blend, int* max) override;
+    void Render_CloseBatch(int count) override;
+    int RenderTarget_Create(int width, int height) override;
+    void RenderTarget_Delete(int index) override;
+    qvxTexture* RenderTarget_Texture(int index) override;
+    // --- Data / Pack
+    void* Data_Load(const char* name, uint32_t* size) override;
+    void Data_Free(void* data) override;
+    bool Pack_Attach(const char* file, const char* password) override;
+    void Pack_Detach(const char* file) override;
+    void Pack_DetachAll() override;
+    void* Data_Reserved1() override;
+    void* Data_Reserved2() override;
+    const char* Data_MakePath(const char* name) override;
+    // --- Random / Timer
+    void Rand_Seed(uint32_t seed) override;
+    int Rand_Int(int min, int max) override;
+    float Rand_Float(float min, float max) override;
+    float Timer_Elapsed() override;
+    float Timer_FrameDelta() override;
+    int Timer_FrameRate() override;
+    // --- Input
+    void Input_GetCursor(float* x, float* y) override;
+    void Input_SetCursor(float x, float y) override;
+    bool Input_IsDown(int key) override;
+    bool Input_IsHeld(int key) override;
+    bool Input_IsUp(int key) override;
+    const char* Input_KeyName(int key) override;
+    int Input_PressedKey() override;
+    int Input_TypedChar() override;
+    bool Input_CursorInside() override;
+    int Input_WheelDelta() override;
+    // --- Music / Sound / Voice
+    qvxMusic Music_Open(const char* name, uint32_t size) override;
+    void Music_Close(qvxMusic music) override;
+    void Music_Start(qvxMusic music, bool loop, int volume, int fadeInMs) override;
+    void Music_Halt(int fadeOutMs) override;
+    void Music_SetVolume(qvxMusic music, int volume) override;
+    bool Music_IsPlaying() override;
+    void Music_Pause() override;
+    void Music_Resume() override;
+    qvxEffect Sound_Open(const char* name, uint32_t size) override;
+    void Sound_Close(qvxEffect sound) override;
+    qvxChannel Sound_Play(qvxEffect sound) override;
+    qvxChannel Sound_PlayWith(qvxEffect sound, int volume, int valueA, int valueB, bool loop) override;
+    void Voice_Reserved1(qvxChannel channel, int value) override;
+    void Voice_SetVolume(qvxChannel channel, int volume) override;
+    void Voice_Reserved2(qvxChannel channel, int value) override;
+    void Voice_Pause(qvxChannel channel) override;
+    void Voice_Resume(qvxChannel channel) override;
+    void Voice_Stop(qvxChannel channel) override;
+    void Voice_PauseAll() override;
+    void Voice_ResumeAll() override;
+    void Voice_StopAll() override;
+    bool Voice_IsPlaying(qvxChannel channel) override;
+    float Voice_Reserved3() override;
+    float Voice_Reserved4() override;
+    void Voice_Reserved5() override;
+    void Voice_Reserved6() override;
+    bool Voice_Reserved7() override;
+    // --- Ini
+    void Ini_WriteNumber(const char* section, const char* key, int value) override;
+    int Ini_ReadNumber(const char* section, const char* key, int def) override;
+    void Ini_WriteFlag(const char* section, const char* key, bool value) override;
+    bool Ini_ReadFlag(const char* section, const char* key, bool def) override;
+    void Ini_WriteReal(const char* section, const char* key, float value) override;
+    float Ini_ReadReal(const char* section, const char* key, float def) override;
+    void Ini_WriteText(const char* section, const char* key, const char* value) override;
+    const char* Ini_ReadText(const char* section, const char* key, const char* def) override;
+
+private:
+    // LoopHost: the frame loop's view of the engine.
+    uint32_t Ticks() override;
+    void Sleep1ms() override;
+    void PumpEvents() override;
+    bool IsActive() override { return m_active; }
+    bool DontSuspend() override { return m_dontSuspend; }
+    void MusicKeepAlive() override;
+    bool CallFrame() override;
+    void CallRender() override;
+    bool QuitRequested() override { return m_quit; }
+    void ResetFrameInput() override;
+
+    // Area helpers, each in the file of its area.
+    bool VideoRunning() const;
+    bool SetVideoMode();              // video mode and GL state; logs every step
+    void SwitchVideoMode();           // windowed <-> full screen while running
+    void ApplyCursorAndGrab();
+    void RenderSetup();               // VBO / FBO entry points, tracked state
+    void RenderRelease();             // vertex buffer
+    void RenderFlush();
+    void ApplyBlend(int blend);
+    void InputStart();
+    void AudioOpen();
+    void AudioClose();
+    void TexturesBeforeModeSwitch();
+    void TexturesAfterModeSwitch();
+    void DeleteAllTextures();
+    bool UploadTexture(qvxTexture* tex, const uint8_t* rgba);
+
+    // Handlers
+    qvxCallback m_frameFunc = nullptr, m_renderFunc = nullptr;
+    qvxCallback m_focusLostFunc = nullptr, m_focusGainFunc = nullptr;
+    qvxCallback m_spare104 = nullptr, m_spare105 = nullptr;
+    // Flags
+    bool m_windowed = true, m_depthTest = false, m_reserved3 = true, m_useSound = false;
+    bool m_dontSuspend = false, m_hideMouse = true, m_grabInput = false;
+    // Numbers
+    int m_width = 640, m_height = 480, m_bpp = 32, m_sampleRate = 44100;
+    int m_fxVolume = 100, m_musicVolume = 100, m_fps = 0;
+    // Texts
+    std::string m_caption, m_icon, m_iniFile, m_logFile, m_userFolder, m_exeFolder;
+    std::string m_errorText, m_madePath;
+    // Timing and random
+    FrameTiming m_timing;
+    uint32_t m_seed = 0;
+    // Run state
+    bool m_active = false, m_quit = false;
+    // Areas
+    InputState m_input;
+    RenderState m_render;
+    TextureList m_textures;
+    PackList m_packs;
+    CIniFile m_ini;
+    AudioState m_audio;
+};

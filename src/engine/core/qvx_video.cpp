@@ -1,0 +1,191 @@
+// Video area: the window with its OpenGL context, the mode switch, window
+// placement and screenshots.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_opengl.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "engine/core/qvx_main.h"
+
+bool QVX_main::SetVideoMode() {
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    int depth = m_windowed ? (info && info->vfmt ? info->vfmt->BitsPerPixel : 32) : m_bpp;
+    Uint32 flags = SDL_OPENGL | (m_windowed ? 0 : SDL_FULLSCREEN);
+
+    if (depth == 32) {
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    } else if (depth == 16) {
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    } else if (depth == 15) {
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    }
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, m_fps == -1 ? 1 : 0);
+
+    SDL_WM_SetCaption(m_caption.empty() ? "REVu Zuzi Vizuzi" : m_caption.c_str(), nullptr);
+    if (!m_icon.empty()) {
+        SDL_Surface* icon = IMG_Load(m_icon.c_str());
+        // Started from elsewhere, the icon still sits beside the executable.
+        if (!icon) icon = IMG_Load((m_exeFolder + m_icon).c_str());
+        if (icon) {
+            SDL_WM_SetIcon(icon, nullptr);
+            SDL_FreeSurface(icon);
+        }
+    }
+
+    Log_Write("Set %s mode %d x %d x %dbpx", m_windowed ? "windowed" : "fullscreen", m_width,
+              m_height, m_bpp);
+    if (!SDL_SetVideoMode(m_width, m_height, depth, flags)) {
+        Log_Write("  (EE) Unable to set video mode: %s", SDL_GetError());
+        return false;
+    }
+    SDL_WM_GrabInput(m_grabInput ? SDL_GRAB_ON : SDL_GRAB_OFF);
+    Log_Write("%s", "");
+    if (m_windowed) System_CenterWindow();
+
+    auto glText = [](GLenum name) {
+        const GLubyte* text = glGetString(name);
+        return text ? reinterpret_cast<const char*>(text) : "";
+    };
+    Log_Write("Vendor: %s", glText(GL_VENDOR));
+    Log_Write("Renderer: %s", glText(GL_RENDERER));
+    Log_Write("Version: %s", glText(GL_VERSION));
+    Log_Write("%s", "");
+    int swapControl = 0, depthSize = 0;
+    SDL_GL_GetAttribute(SDL_GL_SWAP_CONTROL, &swapControl);
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthSize);
+    Log_Write("Swap control: %d", swapControl);
+    Log_Write("Depth buffer size: %d", depthSize);
+    GLint maxSize = 256;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    Log_Write("Max texture height: %i", maxSize);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    Log_Write("Max texture width: %i", maxSize);
+    GLint maxLights = 0;
+    glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
+    Log_Write("Max lights: %i", maxLights);
+
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    auto has = [extensions](const char* name) {
+        return extensions && std::strstr(extensions, name) != nullptr;
+    };
+    m_render.vboAvailable = has("GL_ARB_vertex_buffer_object");
+    m_render.fboAvailable = has("GL_EXT_framebuffer_object");
+    m_render.npotAvailable = has("GL_ARB_texture_non_power_of_two");
+    auto availability = [](bool present) { return present ? "available" : "not available"; };
+    Log_Write("VBO extension %s", availability(m_render.vboAvailable));
+    Log_Write("FBO extension %s", availability(m_render.fboAvailable));
+    Log_Write("Non Power of Two extension %s", availability(m_render.npotAvailable));
+    if (extensions) {
+        std::string list(extensions);
+        for (char& c : list)
+            if (c == ' ') c = '\n';
+        Log_Write("-----------------------------------");
+        Log_Write("--- Supported OpenGL extensions ---");
+        Log_Write("%s", list.c_str());
+        Log_Write("-----------------------------------\n");
+    }
+
+    RenderSetup();
+
+    glViewport(0, 0, m_width, m_height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, m_width, m_height, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_LINE_SMOOTH);
+    glDisable(GL_CULL_FACE);
+    if (m_depthTest) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Log_Write("%s", "");
+    return true;
+}
+
+void QVX_main::SwitchVideoMode() {
+    Log_Write("\nSwitching videomode to %s.\n", m_windowed ? "windowed" : "fullscreen");
+    TexturesBeforeModeSwitch();
+    RenderRelease();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Log_Write("\n\n");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0 || !SetVideoMode()) Log_Write("  (EE) Can't init video.");
+    TexturesAfterModeSwitch();
+    InputStart();
+}
+
+void QVX_main::ApplyCursorAndGrab() {
+    SDL_ShowCursor(m_hideMouse ? SDL_DISABLE : SDL_ENABLE);
+    SDL_WM_GrabInput(m_grabInput ? SDL_GRAB_ON : SDL_GRAB_OFF);
+}
+
+void QVX_main::System_CenterWindow() {
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWMInfo(&wm) <= 0 || wm.subsystem != SDL_SYSWM_X11) return;
+    Display* display = wm.info.x11.display;
+    Window window = wm.info.x11.wmwindow;
+    if (!display || !window) return;
+    wm.info.x11.lock_func();
+    int screen = DefaultScreen(display);
+    int desktopW = DisplayWidth(display, screen);
+    int desktopH = DisplayHeight(display, screen);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes)) {
+        XMoveWindow(display, window, (desktopW - attributes.width) / 2,
+                    (desktopH - attributes.height) / 2);
+        XFlush(display);
+    }
+    wm.info.x11.unlock_func();
+}
+
+void QVX_main::System_SaveScreenshot(const char* file) {
+    if (!VideoRunning()) return;
+    std::string path;
+    if (file) {
+        path = file;
+    } else {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char name[64];
+        std::snprintf(name, sizeof(name), "shot-%.4d.%.2d.%.2d-%.2d%.2d%.2d.bmp",
+                      local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                      local.tm_min, local.tm_sec);
+        path = m_exeFolder + name;
+    }
+    RenderFlush();
+    const int rowBytes = m_width * 3;
+    std::vector<uint8_t> pixels(static_cast<size_t>(rowBytes) * m_height);
+    // Ask for unpadded rows so widths whose rows are not a multiple of 4 work too.
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_width, m_height, GL_BGR, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    SDL_Surface* image =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, m_width, m_height, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+    if (!image) return;
+    SDL_LockSurface(image);
+    for (int y = 0; y < m_height; ++y) {
+        std::memcpy(static_cast<uint8_t*>(image->pixels) + static_cast<size_t>(y) * image->pitch,
+                    pixels.data() + static_cast<size_t>(m_height - 1 - y) * rowBytes, rowBytes);
+    }
+    SDL_UnlockSurface(image);
+    SDL_SaveBMP(image, path.c_str());
+    SDL_FreeSurface(image);
+}
