@@ -1,0 +1,184 @@
+#include "engine/core/frame_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A scripted clock so every run is the same: a sleep costs 1 ms, each event
+// pass a quarter of one (that is what moves time while the loop spins), and
+// a test may add a stall after a given frame.
+class FakeHost : public LoopHost {
+public:
+    uint32_t now = 1000;
+    uint32_t micro = 0;  // fraction of the current millisecond, in microseconds
+    bool active = true;
+    bool dontSuspend = false;
+    bool quit = false;
+    int framesToRun = 1000000;  // the frame function asks to stop after this many
+    uint32_t stallAfterFrame = 0;  // frame number after which the clock jumps
+    uint32_t stallMs = 0;
+    std::vector<uint32_t> frameTicks;
+    int sleeps = 0, pumps = 0, renders = 0, keepAlives = 0, resets = 0;
+    int sleepsNearFrame = 0;  // sleeps taken when 3 ms or less were left before a 16 ms frame
+
+    uint32_t Ticks() override { return now; }
+    void Sleep1ms() override {
+        ++sleeps;
+        if (!frameTicks.empty() && now - frameTicks.back() >= 13) ++sleepsNearFrame;
+        now += 1;
+    }
+    void PumpEvents() override {
+        ++pumps;
+        micro += 250;
+        if (micro >= 1000) {
+            micro -= 1000;
+            now += 1;
+        }
+    }
+    bool IsActive() override { return active; }
+    bool DontSuspend() override { return dontSuspend; }
+    void MusicKeepAlive() override { ++keepAlives; }
+    bool CallFrame() override {
+        frameTicks.push_back(now);
+        if (stallMs && frameTicks.size() == stallAfterFrame) {
+            now += stallMs;
+            micro = 0;  // the next pass must not add a millisecond of its own
+        }
+        return static_cast<int>(frameTicks.size()) >= framesToRun;
+    }
+    void CallRender() override { ++renders; }
+    bool QuitRequested() override { return quit; }
+    void ResetFrameInput() override { ++resets; }
+};
+
+FrameTiming StartAt(uint32_t now, uint32_t fixed) {
+    FrameTiming timing;
+    timing.lastFrameTick = now;
+    timing.fpsWindowStart = now;
+    timing.fixedFrameTime = fixed;
+    return timing;
+}
+
+TEST(FrameLoop, SixtyFpsProducesAFrameEvery16ms) {
+    FakeHost host;
+    host.framesToRun = 10;
+    FrameTiming timing = StartAt(host.now, 1000 / 60);
+    RunFrameLoop(host, timing);
+    ASSERT_EQ(host.frameTicks.size(), 10u);
+    for (size_t i = 1; i < host.frameTicks.size(); ++i)
+        EXPECT_EQ(host.frameTicks[i] - host.frameTicks[i - 1], 16u);
+    EXPECT_FLOAT_EQ(timing.delta, 0.016f);
+    // The frame that asked to stop gets no render and no reset.
+    EXPECT_EQ(host.renders, 9);
+    EXPECT_EQ(host.resets, 9);
+}
+
+TEST(FrameLoop, SleepsWhileMoreThanThreeMsRemainThenSpins) {
+    FakeHost host;
+    FrameTiming timing = StartAt(host.now, 16);
+    host.framesToRun = 20;
+    RunFrameLoop(host, timing);
+    for (size_t i = 1; i < host.frameTicks.size(); ++i)
+        EXPECT_EQ(host.frameTicks[i] - host.frameTicks[i - 1], 16u);
+    EXPECT_EQ(host.sleepsNearFrame, 0);
+    // The passes of the last 3 ms spin: each runs the music keep-alive.
+    EXPECT_GT(host.keepAlives, host.sleeps / 2);
+}
+
+TEST(FrameLoop, NoLimitRunsAFrameWheneverAMillisecondPassed) {
+    FakeHost host;
+    host.framesToRun = 5;
+    FrameTiming timing = StartAt(host.now, 0);
+    RunFrameLoop(host, timing);
+    for (size_t i = 1; i < host.frameTicks.size(); ++i)
+        EXPECT_EQ(host.frameTicks[i] - host.frameTicks[i - 1], 1u);
+    EXPECT_FLOAT_EQ(timing.delta, 0.001f);
+}
+
+TEST(FrameLoop, StallIsReplacedByTheFixedFrameTimeOrAHundredth) {
+    struct Case {
+        uint32_t fixed;
+        uint32_t stall;
+        float expected;
+    };
+    const Case cases[] = {
+        {16, 500, 0.016f},
+        {0, 500, 0.01f},
+        {16, 200, 0.2f},   // 200 ms is not a stall yet
+        {16, 201, 0.016f}, // 201 ms is
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        host.framesToRun = 2;
+        host.stallAfterFrame = 1;
+        host.stallMs = c.stall;
+        FrameTiming timing = StartAt(host.now, c.fixed);
+        RunFrameLoop(host, timing);
+        EXPECT_FLOAT_EQ(timing.delta, c.expected) << c.fixed << " " << c.stall;
+    }
+}
+
+TEST(FrameLoop, ElapsedIsTheSumOfDeltas) {
+    FakeHost host;
+    host.framesToRun = 3;
+    host.stallAfterFrame = 2;
+    host.stallMs = 1000;
+    FrameTiming timing = StartAt(host.now, 16);
+    RunFrameLoop(host, timing);
+    EXPECT_FLOAT_EQ(timing.elapsed, 0.016f * 3);
+}
+
+TEST(FrameLoop, FpsIsZeroInTheFirstSecondThenTheFramesOfTheLastWindow) {
+    FakeHost host;
+    host.framesToRun = 62;  // 62 * 16 = 992 ms: still the first window
+    FrameTiming timing = StartAt(host.now, 16);
+    RunFrameLoop(host, timing);
+    EXPECT_EQ(timing.fps, 0);
+
+    FakeHost later;
+    later.framesToRun = 64;  // frame 63 lands at 1008 ms and closes the window
+    FrameTiming timing2 = StartAt(later.now, 16);
+    RunFrameLoop(later, timing2);
+    // Frames 1..62 were counted; the closing frame is not.
+    EXPECT_EQ(timing2.fps, 62);
+    EXPECT_EQ(timing2.framesCounted, 1);
+}
+
+TEST(FrameLoop, InactiveWindowSuspendsUnlessDontSuspend) {
+    FakeHost host;
+    host.active = false;
+    FrameTiming timing = StartAt(host.now, 16);
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(RunLoopPass(host, timing));
+    EXPECT_TRUE(host.frameTicks.empty());
+    EXPECT_EQ(host.sleeps, 100);
+    EXPECT_FLOAT_EQ(timing.elapsed, 0.0f);
+
+    // Back to active after a long idle time: the first delta is capped.
+    host.now += 5000;
+    host.active = true;
+    host.framesToRun = 1;
+    RunFrameLoop(host, timing);
+    EXPECT_FLOAT_EQ(timing.delta, 0.016f);
+
+    FakeHost free;
+    free.active = false;
+    free.dontSuspend = true;
+    free.framesToRun = 3;
+    FrameTiming timing3 = StartAt(free.now, 16);
+    RunFrameLoop(free, timing3);
+    EXPECT_EQ(free.frameTicks.size(), 3u);
+}
+
+TEST(FrameLoop, QuitEndsTheLoopAfterTheRenderOfTheCurrentFrame) {
+    FakeHost host;
+    host.quit = true;
+    FrameTiming timing = StartAt(host.now, 16);
+    RunFrameLoop(host, timing);
+    EXPECT_EQ(host.frameTicks.size(), 1u);
+    EXPECT_EQ(host.renders, 1);
+    EXPECT_EQ(host.resets, 0);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "engine/core/platform.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Sets or clears environment variables for one test and restores them after.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        const char* old = std::getenv(name);
+        m_had = old != nullptr;
+        if (old) m_old = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_had) setenv(m_name.c_str(), m_old.c_str(), 1);
+        else unsetenv(m_name.c_str());
+    }
+
+private:
+    std::string m_name, m_old;
+    bool m_had = false;
+};
+
+TEST(Platform, ExecutableFolderEndsWithSeparatorAndHoldsThisProgram) {
+    std::string folder = platform::ExecutableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    struct stat st;
+    EXPECT_EQ(stat((folder + "unit_engine").c_str(), &st), 0);
+}
+
+TEST(Platform, UserDataBaseFollowsTheOverrideOrder) {
+    struct Case {
+        const char* profile;
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/p", "/x", "/h", "/p"},
+        {"", "/x", "/h", "/x"},          // an empty USERPROFILE does not count
+        {nullptr, "/x", "/h", "/x"},
+        {nullptr, nullptr, "/h", "/h/.local/share"},
+        {nullptr, "", "/h", "/h/.local/share"},
+        {nullptr, nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv profile("USERPROFILE", c.profile);
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(platform::UserDataBase(), c.expected)
+            << (c.profile ? c.profile : "-") << " " << (c.xdg ? c.xdg : "-");
+    }
+}
+
+TEST(Platform, MakeFoldersCreatesParentsPrivatelyAndAcceptsExisting) {
+    char pattern[] = "/tmp/lapvane-platform-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string deep = std::string(pattern) + "/a/b/spinlap";
+    EXPECT_TRUE(platform::MakeFolders(deep));
+    EXPECT_TRUE(platform::MakeFolders(deep));  // existing folder is no error
+    struct stat st;
+    ASSERT_EQ(stat(deep.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A file in the way is a failure, not a crash.
+    std::string file = std::string(pattern) + "/file";
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_FALSE(platform::MakeFolders(file + "/below"));
+    std::system(("rm -rf " + std::string(pattern)).c_str());
+}
+
+TEST(Platform, Utf8ToUtf16) {
+    struct Case {
+        std::string utf8;
+        std::u16string utf16;
+    };
+    const Case cases[] = {
+        {"", u""},
+        {"abc", u"abc"},
+        {"\xC3\xA9t\xC3\xA9", u"\u00E9t\u00E9"},
+        {"\xE2\x84\x96", u"\u2116"},                                   // numero sign
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},                           // surrogate pair
+        {"a\xFF" "b", u"a\uFFFDb"},                                    // invalid byte
+        {"\xC3", u"\uFFFD"},                                           // truncated at the end
+        {"\xE2\x84" "x", u"\uFFFDx"},                                  // truncated in the middle
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                                 // overlong
+        {"\xED\xA0\x80", u"\uFFFD"},                                   // encoded surrogate
+        {"\x80" "a", u"\uFFFDa"},                                      // lone continuation
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::Utf8ToUtf16(c.utf8), c.utf16) << c.utf8;
+    }
+}
+
+TEST(Platform, Utf16ToUtf8RoundTripsAndReplacesLoneSurrogates) {
+    std::u16string text = u"Zeit \u00FC \u2116 \U0001F600 end";
+    EXPECT_EQ(platform::Utf8ToUtf16(platform::Utf16ToUtf8(text)), text);
+    EXPECT_EQ(platform::Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+    EXPECT_EQ(platform::Utf16ToUtf8(u"\xDC00" u"a"), "\xEF\xBF\xBD" "a");
+}
+
+}  // namespace
