@@ -1,0 +1,84 @@
+#include "helpers/qvxAnimation.h"
+
+#include <cmath>
+#include <limits>
+
+qvxAnimation::qvxAnimation(qvxTexture* tex, int frames, float fps, float x, float y, float w, float h)
+    : qvxSprite(tex, x, y, w, h),
+      m_imageWidth(tex ? m_engine->Texture_QueryWidth(tex, true) : 0),
+      m_frames(frames < 1 ? 1 : frames) {
+    SetSpeed(fps);
+    SetFrame(0);
+}
+
+void qvxAnimation::SetSpeed(float fps) {
+    // A rate of 0, a negative one or NaN would make Update spin for ever;
+    // such an animation simply stays on its frame.
+    m_secondsPerFrame = fps > 0.0f ? 1.0f / fps : std::numeric_limits<float>::infinity();
+}
+
+void qvxAnimation::Play() {
+    m_playing = true;
+    m_timer = -1.0f;
+    if (m_mode & ANIM_REV) {
+        m_delta = -1;
+        SetFrame(m_frames - 1);
+    } else {
+        m_delta = 1;
+        SetFrame(0);
+    }
+}
+
+void qvxAnimation::SetMode(int mode) {
+    m_mode = mode;
+    m_delta = (mode & ANIM_REV) ? -1 : 1;
+}
+
+void qvxAnimation::SetFrame(int n) {
+    n %= m_frames;
+    if (n < 0) n += m_frames;
+    m_frame = n;
+
+    float fx = m_tx + m_width * static_cast<float>(n);
+    float fy = m_ty;
+    float imageWidth = static_cast<float>(m_imageWidth);
+    int cols = m_width > 0.0f ? static_cast<int>(imageWidth / m_width) : 0;
+    if (fx > imageWidth - m_width && cols > 0) {
+        // Past the right edge: continue row by row below frame 0's row, from x 0.
+        n -= static_cast<int>((imageWidth - m_tx) / m_width);
+        fx = m_width * static_cast<float>(n % cols);
+        fy = m_ty + static_cast<float>(n / cols + 1) * m_height;
+    }
+
+    bool xFlip = m_xFlip, yFlip = m_yFlip, hsFlip = m_hsFlip;
+    ForgetFlip();
+    SetTexCoords(fx, fy, m_width, m_height);
+    SetFlip(xFlip, yFlip, hsFlip);
+}
+
+void qvxAnimation::Update(float dt) {
+    if (!m_playing) return;
+    if (m_timer == -1.0f) {
+        m_timer = 0.0f;
+    } else {
+        m_timer += dt;
+    }
+    while (m_timer >= m_secondsPerFrame) {
+        m_timer -= m_secondsPerFrame;
+        if (m_frame + m_delta == m_frames) {
+            switch (m_mode) {
+                case 2: case 6: case 7: m_delta = -m_delta; break;
+                case 0: case 3: m_playing = false; break;
+                default: break;
+            }
+        } else if (m_frame + m_delta < 0) {
+            switch (m_mode) {
+                case 3: case 6: case 7: m_delta = -m_delta; break;
+                case 1: case 2: m_playing = false; break;
+                default: break;
+            }
+        }
+        if (!m_playing) break;
+        SetFrame(m_frame + m_delta);
+    }
+}
