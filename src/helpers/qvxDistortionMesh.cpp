@@ -1,15 +1,6 @@
 #include "helpers/qvxDistortionMesh.h"
 
-namespace {
-
-// ARGB at the interface; the vertex keeps red, green, blue, alpha bytes.
-uint32_t ToVertexColor(uint32_t argb) {
-    return ((argb >> 16) & 0xFFu) | (argb & 0xFF00u) | ((argb & 0xFFu) << 16) | (argb & 0xFF000000u);
-}
-
-uint32_t FromVertexColor(uint32_t rgba) { return ToVertexColor(rgba); }  // the swap is its own inverse
-
-}  // namespace
+#include "helpers/vertex_color.h"
 
 qvxDistortionMesh::qvxDistortionMesh(int columns, int rows) : m_engine(Engine_Acquire()) {
     if (columns < 0) columns = 0;
@@ -89,7 +80,7 @@ void qvxDistortionMesh::Render(float x, float y) {
 }
 
 void qvxDistortionMesh::Clear(uint32_t color, float z) {
-    uint32_t col = ToVertexColor(color);
+    uint32_t col = ArgbToVertexColor(color);
     for (int r = 0; r < m_rows; ++r) {
         for (int c = 0; c < m_columns; ++c) {
             Vertex* node = Node(c, r);
@@ -140,7 +131,7 @@ void qvxDistortionMesh::SetZ(int col, int row, float z) {
 }
 
 void qvxDistortionMesh::SetColor(int col, int row, uint32_t color) {
-    if (Vertex* node = Node(col, row)) node->col = ToVertexColor(color);
+    if (Vertex* node = Node(col, row)) node->col = ArgbToVertexColor(color);
 }
 
 float qvxDistortionMesh::GetZ(int col, int row) const {
@@ -150,7 +141,7 @@ float qvxDistortionMesh::GetZ(int col, int row) const {
 
 uint32_t qvxDistortionMesh::GetColor(int col, int row) const {
     const Vertex* node = Node(col, row);
-    return node ? FromVertexColor(node->col) : 0u;
+    return node ? VertexColorToArgb(node->col) : 0u;
 }
 
 void qvxDistortionMesh::ReferenceOffset(int col, int row, int ref, float* ox, float* oy) const {

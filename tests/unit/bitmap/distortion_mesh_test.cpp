@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers/qvxDistortionMesh.h"
+#include "helpers/qvxSprite.h"
 #include "support/fake_engine.h"
 
 namespace {
@@ -61,6 +62,30 @@ TEST_F(DistortionMeshTest, TextureRectSpreadsTheGridOverTheTexture) {
     EXPECT_EQ(y, 8);
     EXPECT_EQ(w, 64);
     EXPECT_EQ(h, 32);
+}
+
+TEST_F(DistortionMeshTest, TwoByTwoMeshDrawsLikeASprite) {
+    qvxTexture* tex = engine.Texture_LoadFile("wave.png", 0, false);
+    qvxSprite sprite(tex, 0, 0, 64, 64);
+    sprite.RenderAt(30, 40);
+    qvxDistortionMesh mesh(2, 2);
+    mesh.SetTexture(tex);
+    mesh.SetTextureRect(0, 0, 64, 64);
+    mesh.SetBlendMode(BLEND_DEFAULT);  // a mesh starts with ZWRITE, a sprite without
+    mesh.Render(30, 40);
+    ASSERT_EQ(engine.quads.size(), 2u);
+    const Quad& expected = engine.quads[0];
+    const Quad& drawn = engine.quads[1];
+    EXPECT_EQ(drawn.tex, expected.tex);
+    EXPECT_EQ(drawn.blend, expected.blend);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(drawn.v[i].x, expected.v[i].x) << "corner " << i;
+        EXPECT_FLOAT_EQ(drawn.v[i].y, expected.v[i].y) << "corner " << i;
+        EXPECT_FLOAT_EQ(drawn.v[i].z, expected.v[i].z) << "corner " << i;
+        EXPECT_EQ(drawn.v[i].col, expected.v[i].col) << "corner " << i;
+        EXPECT_FLOAT_EQ(drawn.v[i].tx, expected.v[i].tx) << "corner " << i;
+        EXPECT_FLOAT_EQ(drawn.v[i].ty, expected.v[i].ty) << "corner " << i;
+    }
 }
 
 TEST_F(DistortionMeshTest, WithoutTextureTheRectangleItselfIsTheTextureSize) {
