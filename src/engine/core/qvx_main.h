@@ -134,6 +134,25 @@ public:
     void Ini_WriteText(const char* section, const char* key, const char* value) override;
     const char* Ini_ReadText(const char* section, const char* key, const char* def) override;
 
+    // ---- Test and benchmark hooks; not part of QVX ------------------------
+    // Capabilities a test can pretend the machine lacks.
+    enum MissingFeature : unsigned {
+        kMissingVbo = 1,    // GL_ARB_vertex_buffer_object: immediate-mode drawing
+        kMissingFbo = 2,    // GL_EXT_framebuffer_object: no render targets
+        kMissingNpot = 4,   // GL_ARB_texture_non_power_of_two: textures are enlarged
+        kMissingMixer = 8,  // the SDL_mixer library cannot be loaded
+    };
+    // Replaces the pretended set. The renderer follows at once when video runs
+    // (and at every later video set-up); audio at its next opening. The
+    // environment variable LAPVANE_PRETEND_MISSING ("vbo,fbo,npot,mixer") adds
+    // to this set, for runs of the whole program.
+    void PretendMissing(unsigned features);
+    uint64_t DrawCallCount() const { return m_render.drawCalls; }  // since construction
+    void RunEventPass() { PumpEvents(); }       // one event pass of the frame loop
+    void EndFrameInput() { ResetFrameInput(); }  // what the loop does after each frame
+    void RunMusicKeepAlive() { MusicKeepAlive(); }
+    void FlushBatch() { RenderFlush(); }         // draw what is batched, without presenting
+
 private:
     // LoopHost: the frame loop's view of the engine.
     uint32_t Ticks() override;
@@ -156,13 +175,23 @@ private:
     void RenderRelease();             // vertex buffer
     void RenderFlush();
     void ApplyBlend(int blend);
+    void BindTextureName(unsigned int glName);  // flushes first when the texture changes
+    void DrawPrimitive(int kind, qvxTexture* tex, int blend, const Vertex* vertices);
+    void SetOrtho2DProjection();
+    unsigned PretendedMissing() const;
     void InputStart();
     void AudioOpen();
     void AudioClose();
     void TexturesBeforeModeSwitch();
     void TexturesAfterModeSwitch();
     void DeleteAllTextures();
-    bool UploadTexture(qvxTexture* tex, const uint8_t* rgba);
+    bool LoadTextureImage(qvxTexture* tex);    // loading steps from Data_Load to the upload
+    void CreateBlankImage(qvxTexture* tex);    // GL object from kept pixels, or white
+    bool ReleaseTextureGl(qvxTexture* tex, bool keepPixels);  // false when not a live texture
+    void AppendTexture(qvxTexture* tex);
+    void UnlinkTexture(qvxTexture* tex);
+    void ForgetRenderTargetsOf(const qvxTexture* tex);
+    std::string BesideExecutable(const char* name) const;  // executable folder + name
 
     // Handlers
     qvxCallback m_frameFunc = nullptr, m_renderFunc = nullptr;
@@ -189,4 +218,5 @@ private:
     PackList m_packs;
     CIniFile m_ini;
     AudioState m_audio;
+    unsigned m_pretendMissing = 0;  // MissingFeature bits set by a test
 };

@@ -10,7 +10,7 @@ struct qvxTexture {
     int width = 0, height = 0;   // GL texture size (after power-of-two enlarging)
     int imageWidth = 0, imageHeight = 0;
     bool readOnlyLock = false;
-    uint8_t* pixels = nullptr;   // width * height * 4 RGBA bytes while locked (or kept over a mode switch)
+    uint8_t* pixels = nullptr;   // width * height * 4 RGBA bytes (new[]) while locked, or kept over a mode switch
     qvxTexture* previous = nullptr;
     qvxTexture* next = nullptr;
 };
@@ -20,3 +20,12 @@ struct TextureList {
     qvxTexture* last = nullptr;
     int count = 0;
 };
+
+// The size a texture gets for an image of the given size: each side is
+// enlarged to the next power of two unless the GL takes any size.
+struct TextureFit {
+    int width = 0, height = 0;
+    bool enlarged = false;       // a side changed
+    bool powersOfTwo = false;    // both image sides were powers of two already
+};
+TextureFit FitTextureSize(int imageWidth, int imageHeight, bool anySizeAllowed);
