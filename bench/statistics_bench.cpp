@@ -1,0 +1,37 @@
+// Recalculate of one puzzle session with many notches (best, worst, overall
+// average and the four rolling averages).
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "session/profile_data.h"
+
+namespace {
+
+PuzzleSession MakeSession(int count) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> time(8.0f, 40.0f);
+    PuzzleSession session;
+    session.notches.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        Notch& notch = session.notches[static_cast<size_t>(i)];
+        notch.date = 1700000000 + i;
+        notch.time = time(random);
+        notch.flag = i % 17 == 0 ? FLAG_DNF : (i % 11 == 0 ? FLAG_PLUS2 : FLAG_NONE);
+    }
+    return session;
+}
+
+void BM_Recalculate(benchmark::State& state) {
+    PuzzleSession session = MakeSession(static_cast<int>(state.range(0)));
+    CProfileData data;
+    data.Attach(&session);
+    for (auto _ : state) {
+        data.Recalculate();
+        benchmark::DoNotOptimize(session.stats);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Recalculate)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,29 @@
+// CScramble: the scramble text shown before each solve. Random move sequences
+// for the six cubes and the Pyraminx, a prepared sequence for the Square-1,
+// "n/a" for the other types. All randomness comes from the engine's Rand_Int,
+// drawn in a fixed order, so a seeded engine gives a reproducible scramble.
+#pragma once
+
+#include <string>
+
+class QVX;
+
+class CScramble {
+public:
+    CScramble();
+    virtual ~CScramble();
+    CScramble(const CScramble&) = delete;
+    CScramble& operator=(const CScramble&) = delete;
+
+    // Replaces the text with a new scramble for the catalogue index `type`
+    // and returns it. Types above 10 get "n/a" like 8 to 10.
+    std::string Generate(unsigned type);
+    const std::string& GetText() const { return m_text; }
+
+private:
+    void GenerateCube(unsigned type);
+    void GeneratePyraminx();
+
+    QVX* m_engine;       // own reference, released in the destructor
+    std::string m_text;  // the current scramble
+};

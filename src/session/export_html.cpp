@@ -1,0 +1,97 @@
+#include "session/export_html.h"
+
+#include "app/human_time.h"
+
+namespace {
+
+const char* const kDatePattern = "%d.%m.%Y %H:%M";
+
+std::string FormatDuration(float seconds) { return CHumanTime().Format(seconds); }
+
+std::string FormatDate(int64_t date) {
+    return CHumanTime().FormatDate(static_cast<std::time_t>(date), kDatePattern);
+}
+
+const char* FlagText(int flag) {
+    switch (flag) {
+        case FLAG_NONE: return "&nbsp;";
+        case FLAG_PLUS2: return "+2";
+        case FLAG_DNF: return "DNF";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+CExportHtml::CExportHtml() : m_stream(std::make_unique<std::ofstream>()) {}
+
+CExportHtml::~CExportHtml() { Close(); }
+
+bool CExportHtml::Open(const std::string& path) {
+    if (m_stream->is_open()) return false;
+    m_stream->open(path, std::ios::out | std::ios::trunc | std::ios::binary);
+    return m_stream->is_open();
+}
+
+void CExportHtml::Write(const std::string& text) {
+    if (m_stream->is_open()) m_stream->write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void CExportHtml::WriteHead(int64_t sessionStart) {
+    const std::string start = FormatDate(sessionStart);
+    Write("<html><head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n<title>Session " +
+          start + "</title>\n</head>\n<body>\n\t<h2>Session started at " + start + "</h2>\n");
+}
+
+void CExportHtml::WritePuzzleHead(const char* name, const SessionStats& stats) {
+    const struct {
+        const char* label;
+        float value;
+    } lines[] = {
+        {"Best time:<b> ", stats.best},
+        {"Worst time:<b> ", stats.worst},
+        {"Average overall:<b> ", stats.average},
+        {"Average 5:<b> ", stats.averages[0]},
+        {"Average 10:<b> ", stats.averages[1]},
+        {"Average 15:<b> ", stats.averages[2]},
+        {"Average 30:<b> ", stats.averages[3]},
+    };
+    std::string text = "<hr align=center>\n<h3 align=center>" + std::string(name ? name : "") + "</h3>\n" +
+                       "<p align=center>" + "\t<table border=1 cellspacing=0 cellpadding=3 width=95%>\n" +
+                       "\t\t<tr><td colspan=6>";
+    for (const auto& line : lines) text += line.label + FormatDuration(line.value) + "</b><br>\n";
+    text += "</td></tr>\n";
+    text += "\t\t<tr><td><b>\xE2\x84\x96</b></td><td><b>DATE</b></td><td><b>TIME</b></td><td><b>FLAG</b></td>"
+            "<td><b>SCRAMBLE</b></td><td><b>COMMENTS</b></td></tr>\n";
+    Write(text);
+}
+
+void CExportHtml::WriteRow(int number, const Notch& notch) {
+    const std::string comment = notch.comments.empty() ? "&nbsp;" : Escape(notch.comments);
+    Write("\t\t<tr><td>" + std::to_string(number) + "</td><td>" + FormatDate(notch.date) + "</td><td>" +
+          FormatDuration(notch.time) + "</td><td>" + FlagText(notch.flag) + "</td><td>" + Escape(notch.scramble) +
+          "</td><td>" + comment + "</td></tr>\n");
+}
+
+void CExportHtml::WritePuzzleFoot() { Write("\t</table></p>\n\n"); }
+
+void CExportHtml::Close() {
+    if (!m_stream->is_open()) return;
+    Write("</body>\n</html>\n");
+    m_stream->close();
+}
+
+std::string CExportHtml::Escape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}

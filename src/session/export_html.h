@@ -1,0 +1,40 @@
+// CExportHtml: writes a session as one HTML page, piece by piece: the page
+// head, then per puzzle a head with its statistics, one row per notch and a
+// foot, then the page foot. CProfile::ExportHtml drives it.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "session/session_records.h"
+
+class CExportHtml {
+public:
+    CExportHtml();
+    virtual ~CExportHtml();  // Close()
+    CExportHtml(const CExportHtml&) = delete;
+    CExportHtml& operator=(const CExportHtml&) = delete;
+
+    // Opens `path` for writing, truncating it. False when already open or
+    // when the file cannot be created.
+    bool Open(const std::string& path);
+
+    // Every writer does nothing while the file is not open.
+    void WriteHead(int64_t sessionStart);
+    void WritePuzzleHead(const char* name, const SessionStats& stats);
+    void WriteRow(int number, const Notch& notch);  // number counts from 1
+    void WritePuzzleFoot();
+    // Writes the page foot and closes the file; a second call does nothing.
+    void Close();
+
+    // `text` with &, <, > and " as character references, so that a page
+    // shows what was typed.
+    static std::string Escape(const std::string& text);
+
+private:
+    void Write(const std::string& text);
+
+    std::unique_ptr<std::ofstream> m_stream;
+};

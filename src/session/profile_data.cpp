@@ -1,0 +1,138 @@
+#include "session/profile_data.h"
+
+#include <cfloat>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<CProfileData>& SharedInstance() {
+    static std::unique_ptr<CProfileData> instance;
+    return instance;
+}
+
+// The time a statistic counts for a notch: +2 adds two seconds; a DNF counts
+// with its recorded time wherever it takes part.
+float PenalisedTime(const Notch& notch) {
+    return notch.flag == FLAG_PLUS2 ? notch.time + 2.0f : notch.time;
+}
+
+}  // namespace
+
+CProfileData* CProfileData::Instance() {
+    auto& instance = SharedInstance();
+    if (!instance) instance = std::make_unique<CProfileData>();
+    return instance.get();
+}
+
+void CProfileData::DestroyInstance() { SharedInstance().reset(); }
+
+void CProfileData::Attach(PuzzleSession* session) {
+    m_session = session;
+    m_solving = false;
+}
+
+int CProfileData::GetCount() const {
+    return m_session ? static_cast<int>(m_session->notches.size()) : 0;
+}
+
+float CProfileData::GetStat(unsigned int kind) const {
+    if (!m_session) return 0.0f;
+    const SessionStats& stats = m_session->stats;
+    switch (kind) {
+        case STAT_LAST: return m_session->notches.empty() ? 0.0f : m_session->notches.back().time;
+        case STAT_BEST: return stats.best;
+        case STAT_WORST: return stats.worst;
+        case STAT_AVG5: return stats.averages[0];
+        case STAT_AVG10: return stats.averages[1];
+        case STAT_AVG15: return stats.averages[2];
+        case STAT_AVG30: return stats.averages[3];
+        case STAT_AVERAGE: return stats.average;
+        default: return 0.0f;
+    }
+}
+
+// Sums are float on purpose: each addition rounds to single precision, which
+// is what the shown statistics have always been. Comparisons are strict, so
+// the earliest of equal times keeps the best or worst index.
+void CProfileData::Recalculate() {
+    if (!m_session) return;
+    SessionStats& stats = m_session->stats;
+    stats = SessionStats();
+    const std::vector<Notch>& notches = m_session->notches;
+    const int n = static_cast<int>(notches.size());
+    if (n == 0) return;
+    if (n == 1) {
+        if (notches[0].flag != FLAG_DNF) {
+            stats.best = PenalisedTime(notches[0]);
+            stats.bestIndex = 0;
+        }
+        return;
+    }
+
+    for (auto& window : m_windows) window = {0.0f, FLT_MAX, 0.0f, 0};
+    float best = FLT_MAX;
+    float worst = 0.0f;
+    float sum = 0.0f;
+    int dnfs = 0;
+
+    for (int i = 0; i < n; ++i) {
+        const Notch& notch = notches[i];
+        const bool dnf = notch.flag == FLAG_DNF;
+        const float t = PenalisedTime(notch);
+        for (size_t k = 0; k < kAverageWindows.size(); ++k) {
+            AverageWindow& window = m_windows[k];
+            // Once a window holds two DNFs it is spoilt and stops collecting.
+            if (i >= n - kAverageWindows[k] && window.dnfs <= 1) {
+                if (dnf) ++window.dnfs;
+                window.sum += t;
+                if (t < window.min) window.min = t;
+                if (t > window.max) window.max = t;
+            }
+        }
+        if (dnf) {
+            ++dnfs;
+        } else {
+            sum += t;
+            if (t < best) {
+                best = t;
+                stats.bestIndex = i;
+            }
+        }
+        // A DNF competes for the worst time with its recorded time.
+        if (t > worst) {
+            worst = t;
+            stats.worstIndex = i;
+        }
+    }
+
+    // Trimmed mean: the window without its single best and single worst.
+    for (size_t k = 0; k < kAverageWindows.size(); ++k) {
+        const int size = kAverageWindows[k];
+        const AverageWindow& window = m_windows[k];
+        if (size <= n && window.dnfs <= 1)
+            stats.averages[k] = (window.sum - (window.min + window.max)) / static_cast<float>(size - 2);
+    }
+
+    if (dnfs >= n) return;  // all DNF: best, worst and average stay -1
+    stats.average = sum / static_cast<float>(n - dnfs);
+    stats.worst = worst;
+    stats.best = best;
+}
+
+void CProfileData::SetFlag(int value) {
+    if (!m_session || m_session->notches.empty()) return;
+    if (value != -1 && value != FLAG_PLUS2 && value != FLAG_DNF) return;  // would store a flag no reader knows
+    int32_t& flag = m_session->notches.back().flag;
+    if (value == -1)
+        flag = (flag + 1) % 3;
+    else
+        flag = value & ~flag;
+    Recalculate();
+}
+
+bool CProfileData::DeleteLast() {
+    if (!m_session || m_session->notches.empty()) return false;
+    m_session->notches.pop_back();
+    Recalculate();
+    return true;
+}

@@ -1,0 +1,58 @@
+// CProfileData: the one object through which the timing screen, the time
+// list, the chart, the comments dialog and the HTML export read the attached
+// puzzle session, change the penalty of its last solve, delete it, and get
+// its statistics. The profile (CProfile) owns the sessions and attaches them.
+#pragma once
+
+#include "session/session_records.h"
+
+class CProfileData {
+public:
+    // The shared object, created on first use with no session attached.
+    static CProfileData* Instance();
+    // Destroys the shared object; the next Instance() makes a fresh one. The
+    // program calls it at exit; tests call it to start from a clean state.
+    static void DestroyInstance();
+
+    CProfileData() = default;
+    virtual ~CProfileData() = default;
+    CProfileData(const CProfileData&) = delete;
+    CProfileData& operator=(const CProfileData&) = delete;
+
+    // Attaches a session (not owned) and clears the solving flag; the
+    // statistics are not recomputed.
+    void Attach(PuzzleSession* session);
+    PuzzleSession* GetSession() const { return m_session; }
+
+    // True while the last notch of the attached session is a running solve.
+    bool IsSolving() const { return m_solving; }
+    void SetSolving(bool solving) { m_solving = solving; }
+
+    int GetCount() const;
+    // A StatKind read from the stored block (never recomputed); unknown kinds
+    // give 0.
+    float GetStat(unsigned int kind) const;
+
+    // Recomputes the attached session's statistics from its notches.
+    void Recalculate();
+    // Changes the penalty of the last notch, then recalculates. -1 steps
+    // none -> +2 -> DNF -> none; FLAG_PLUS2 or FLAG_DNF toggles that flag
+    // (and replaces the other one). Nothing happens on an empty list or for
+    // any other value.
+    void SetFlag(int value);
+    // Removes the last notch and recalculates; false on an empty list.
+    bool DeleteLast();
+
+private:
+    // Scratch space of Recalculate, one per entry of kAverageWindows.
+    struct AverageWindow {
+        float max;
+        float min;
+        float sum;
+        int32_t dnfs;
+    };
+
+    PuzzleSession* m_session = nullptr;  // not owned
+    bool m_solving = false;
+    AverageWindow m_windows[kAverageWindows.size()] = {};
+};

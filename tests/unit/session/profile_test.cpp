@@ -1,0 +1,266 @@
+// The profile: loading the session at start, timing solves into the current
+// puzzle, new sessions, and the saves at exit and after every change.
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "session/profile.h"
+#include "session/profile_data.h"
+#include "session/storage.h"
+#include "session_test_support.h"
+#include "support/fake_engine.h"
+
+namespace {
+
+const float NA = -1.0f;
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CProfileData::DestroyInstance();
+        m_engine.userFolder = m_folder.Path();
+        m_engine.Install();
+    }
+    void TearDown() override { CProfileData::DestroyInstance(); }
+
+    CProfile::Clock Clock() {
+        return [this] { return m_nowMs; };
+    }
+    std::string ProfilePath() const { return m_folder.File("spinlap.profile"); }
+
+    void WriteProfile(const PuzzleSessions& sessions) {
+        CStorage storage;
+        ASSERT_TRUE(storage.Save(ProfilePath(), sessions));
+    }
+
+    // One solve of `seconds` whole seconds, in one-second frames on both clocks.
+    void Solve(CProfile& profile, float seconds, const char* scramble = "R U") {
+        profile.SetRunning(true, scramble);
+        for (float done = 0; done < seconds; done += 1.0f) {
+            profile.Advance(1.0f);
+            m_nowMs += 1000.0;
+        }
+        profile.SetRunning(false, nullptr);
+    }
+
+    static CProfileData* Data() { return CProfileData::Instance(); }
+
+    TempFolder m_folder;
+    FakeEngine m_engine;
+    double m_nowMs = 1000.0;
+};
+
+TEST_F(ProfileTest, FirstStartWithoutAFileIsANewEmptySession) {
+    const int64_t before = std::time(nullptr);
+    testing::internal::CaptureStdout();
+    {
+        CProfile profile(Clock());
+        const int64_t after = std::time(nullptr);
+        EXPECT_GE(profile.GetSessionStart(), before);
+        EXPECT_LE(profile.GetSessionStart(), after);
+        EXPECT_EQ(profile.GetPath(), ProfilePath());
+        EXPECT_EQ(profile.GetCurrent(), kNoPuzzle);
+        profile.SelectPuzzle(1);
+        EXPECT_EQ(Data()->GetCount(), 0);
+        for (unsigned kind = STAT_BEST; kind <= STAT_AVERAGE; ++kind) EXPECT_EQ(Data()->GetStat(kind), NA);
+        EXPECT_FALSE(std::filesystem::exists(ProfilePath())) << "nothing is written before a change";
+    }
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::MatchesRegex("Saved in: [0-9]+ milliseconds\n"));
+    // The file written at exit has all eleven sections, even empty.
+    EXPECT_EQ(ReadFile(ProfilePath()), CStorage::Compose(PuzzleSessions()));
+    EXPECT_EQ(m_engine.releases, 1);
+}
+
+TEST_F(ProfileTest, SessionStartIsTheOldestNotchLoaded) {
+    const int64_t now = std::time(nullptr);
+    PuzzleSessions stored;
+    Notch threeDays;
+    threeDays.date = now - 3 * 86400;
+    threeDays.time = 10;
+    Notch fiveDays = threeDays;
+    fiveDays.date = now - 5 * 86400;
+    fiveDays.time = 20;
+    stored[3].notches = {threeDays};
+    stored[8].notches = {fiveDays, threeDays};
+    WriteProfile(stored);
+
+    CProfile profile(Clock());
+    EXPECT_EQ(profile.GetSessionStart(), now - 5 * 86400);
+    profile.SelectPuzzle(8);
+    EXPECT_EQ(Data()->GetCount(), 2);
+    EXPECT_EQ(Data()->GetStat(STAT_BEST), 10);
+    EXPECT_EQ(Data()->GetStat(STAT_WORST), 20);
+}
+
+TEST_F(ProfileTest, SelectPuzzleClampsAttachesAndRecalculates) {
+    PuzzleSessions stored;
+    for (int index = 0; index < kPuzzleCount; ++index) {
+        Notch notch;
+        notch.date = 1700000000;
+        notch.time = 10.0f + index;
+        stored[index].notches = {notch};
+    }
+    WriteProfile(stored);
+    CProfile profile(Clock());
+    struct Case {
+        int asked;
+        int current;
+    } cases[] = {{-3, 0}, {0, 0}, {4, 4}, {10, 10}, {11, 10}, {99, 10}};
+    for (const Case& c : cases) {
+        Data()->SetSolving(true);
+        profile.SelectPuzzle(c.asked);
+        EXPECT_EQ(profile.GetCurrent(), c.current);
+        EXPECT_EQ(Data()->GetSession(), &profile.GetSessions()[c.current]);
+        EXPECT_FALSE(Data()->IsSolving());
+        EXPECT_EQ(Data()->GetStat(STAT_BEST), 10.0f + c.current);
+    }
+}
+
+TEST_F(ProfileTest, ARunningSolvePassingTheWorstTimeBecomesTheWorst) {
+    CProfile profile(Clock());
+    profile.SelectPuzzle(1);
+    Solve(profile, 10);
+    Solve(profile, 20);
+    EXPECT_EQ(Data()->GetStat(STAT_WORST), 20);
+    EXPECT_EQ(Data()->GetStat(STAT_AVERAGE), 15);
+
+    profile.SetRunning(true, "F");
+    EXPECT_EQ(Data()->GetCount(), 3);
+    EXPECT_EQ(Data()->GetStat(STAT_LAST), 0);
+    for (int frame = 0; frame < 15; ++frame) profile.Advance(1.0f);
+    EXPECT_EQ(Data()->GetStat(STAT_WORST), 20) << "15 s has not passed the worst yet";
+    for (int frame = 0; frame < 6; ++frame) profile.Advance(1.0f);
+    EXPECT_EQ(Data()->GetStat(STAT_WORST), 21);
+    EXPECT_EQ(Data()->GetSession()->stats.worstIndex, 2);
+    EXPECT_EQ(Data()->GetStat(STAT_AVERAGE), 15) << "the rest waits for the stop";
+    EXPECT_EQ(Data()->GetStat(STAT_LAST), 21);
+
+    m_nowMs += 21000.0;
+    profile.SetRunning(false, nullptr);
+    EXPECT_FALSE(Data()->IsSolving());
+    EXPECT_EQ(Data()->GetStat(STAT_WORST), 21);
+    EXPECT_EQ(Data()->GetStat(STAT_BEST), 10);
+    EXPECT_EQ(Data()->GetStat(STAT_AVERAGE), 17);
+}
+
+TEST_F(ProfileTest, AStartedSolveIsANewNotchDatedNow) {
+    CProfile profile(Clock());
+    profile.SelectPuzzle(7);
+    const int64_t before = std::time(nullptr);
+    profile.SetRunning(true, "r' U");
+    profile.SetRunning(true, "ignored while running");
+    const int64_t after = std::time(nullptr);
+    ASSERT_EQ(Data()->GetCount(), 1);
+    const Notch& notch = Data()->GetSession()->notches[0];
+    EXPECT_GE(notch.date, before);
+    EXPECT_LE(notch.date, after);
+    EXPECT_EQ(notch.time, 0.0f);
+    EXPECT_EQ(notch.flag, FLAG_NONE);
+    EXPECT_EQ(notch.scramble, "r' U");
+    EXPECT_EQ(notch.comments, "");
+    EXPECT_TRUE(Data()->IsSolving());
+    EXPECT_EQ(Data()->GetSession()->stats.best, NA) << "starting does not recalculate";
+
+    profile.SetRunning(false, nullptr);
+    profile.SetRunning(false, nullptr);
+    profile.Advance(5.0f);
+    EXPECT_EQ(Data()->GetStat(STAT_LAST), 0.0f) << "no time is added to a stopped solve";
+    profile.SetRunning(true, nullptr);
+    EXPECT_EQ(Data()->GetSession()->notches.back().scramble, "");
+    EXPECT_EQ(Data()->GetCount(), 2);
+}
+
+// The frame deltas are capped after a stall; the record comes from the
+// monotonic clock, so it keeps the real duration.
+TEST_F(ProfileTest, TheRecordedTimeIsTheRealTimeOfTheSolve) {
+    CProfile profile(Clock());
+    profile.SelectPuzzle(1);
+
+    profile.SetRunning(true, "R");
+    for (int frame = 0; frame < 60; ++frame) {
+        profile.Advance(1.0f / 60.0f);
+        m_nowMs += 1000.0 / 60.0;
+    }
+    profile.SetRunning(false, nullptr);
+    EXPECT_FLOAT_EQ(Data()->GetStat(STAT_LAST), 1.0f) << "without a stall the clock agrees with the frames";
+
+    profile.SetRunning(true, "R");
+    profile.Advance(0.2f);  // a 7.5 s stall arrives as a capped delta
+    m_nowMs += 7500.0;
+    profile.Advance(0.2f);
+    m_nowMs += 500.0;
+    EXPECT_FLOAT_EQ(Data()->GetStat(STAT_LAST), 0.4f) << "the screen grows by frame deltas";
+    profile.SetRunning(false, nullptr);
+    EXPECT_FLOAT_EQ(Data()->GetStat(STAT_LAST), 8.0f);
+    EXPECT_FLOAT_EQ(Data()->GetStat(STAT_WORST), 8.0f);
+}
+
+TEST_F(ProfileTest, NewSessionEmptiesEveryListAndRestartsTheClock) {
+    CProfile profile(Clock());
+    profile.SelectPuzzle(2);
+    Solve(profile, 3);
+    profile.SelectPuzzle(5);
+    Solve(profile, 4);
+    Solve(profile, 5);
+    const int64_t before = std::time(nullptr);
+    profile.NewSession();
+    EXPECT_GE(profile.GetSessionStart(), before);
+    for (const PuzzleSession& session : profile.GetSessions()) EXPECT_TRUE(session.notches.empty());
+    EXPECT_EQ(Data()->GetCount(), 0);
+    for (unsigned kind = STAT_BEST; kind <= STAT_AVERAGE; ++kind) EXPECT_EQ(Data()->GetStat(kind), NA);
+}
+
+TEST_F(ProfileTest, SaveWritesEveryNotchAndReportsFailure) {
+    CProfile profile(Clock());
+    profile.SelectPuzzle(0);
+    Solve(profile, 2, "U R");
+    Data()->SetFlag(FLAG_PLUS2);
+    ASSERT_TRUE(profile.Save());
+
+    PuzzleSessions loaded;
+    CStorage storage;
+    ASSERT_TRUE(storage.Load(ProfilePath(), loaded));
+    ASSERT_EQ(loaded[0].notches.size(), 1u);
+    EXPECT_EQ(loaded[0].notches[0].scramble, "U R");
+    EXPECT_EQ(loaded[0].notches[0].flag, FLAG_PLUS2);
+    EXPECT_EQ(loaded[0].notches[0].time, 2.0f);
+
+    std::filesystem::remove_all(m_folder.Path());
+    EXPECT_FALSE(profile.Save());
+}
+
+TEST_F(ProfileTest, AFailedSaveAtExitPrintsNothing) {
+    testing::internal::CaptureStdout();
+    {
+        CProfile profile(Clock());
+        std::filesystem::remove_all(m_folder.Path());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(ProfileTest, TheSharedDataForgetsADestroyedProfile) {
+    testing::internal::CaptureStdout();
+    {
+        CProfile profile(Clock());
+        profile.SelectPuzzle(1);
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Data()->GetSession(), nullptr);
+    EXPECT_EQ(Data()->GetCount(), 0);
+}
+
+TEST_F(ProfileTest, NoUserFolderMeansNothingIsStored) {
+    m_engine.userFolder.clear();
+    CProfile profile(Clock());
+    profile.SelectPuzzle(1);
+    Solve(profile, 1);
+    EXPECT_FALSE(profile.Save());
+    EXPECT_FALSE(profile.ExportHtml());
+    ASSERT_FALSE(m_engine.log.empty());
+    EXPECT_THAT(m_engine.log.back(), testing::StartsWith("(EE)"));
+}
+
+}  // namespace
