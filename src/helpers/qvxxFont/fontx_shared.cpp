@@ -1,0 +1,176 @@
+#include "helpers/qvxxFont/fontx_shared.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/qvx.h"
+
+namespace fontx {
+namespace {
+
+constexpr size_t kStartSize = 1024;
+
+struct Shared {
+    int liveFonts = 0;
+    FT_Library library = nullptr;
+    std::vector<char> narrow;       // formatting output
+    std::vector<char16_t> wide;     // conversion output
+    std::vector<char> wideFormat;   // a UTF-16 format as UTF-8
+};
+
+Shared g_shared;  // the one set the fonts share
+
+void Reserve(std::vector<char16_t>& buffer, size_t units) {
+    // Grows to exactly what is needed; the old contents are not kept.
+    if (buffer.size() < units) {
+        buffer.clear();
+        buffer.resize(units);
+    }
+}
+
+// One code point from UTF-8; advances `p`. Malformed input gives U+FFFD and
+// consumes one byte, so decoding always moves on.
+uint32_t NextCodePoint(const unsigned char*& p) {
+    unsigned char c = *p++;
+    if (c < 0x80) return c;
+    int extra;
+    uint32_t cp, min;
+    if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; min = 0x80; }
+    else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; min = 0x800; }
+    else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; min = 0x10000; }
+    else return 0xFFFD;
+    const unsigned char* q = p;
+    for (int i = 0; i < extra; ++i, ++q) {
+        if ((*q & 0xC0) != 0x80) return 0xFFFD;  // also stops at the terminator
+        cp = (cp << 6) | (*q & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
+    p = q;
+    return cp;
+}
+
+void AppendUtf8(std::vector<char>& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+const char* FormatNarrow(const char* format, va_list args) {
+    std::vector<char>& buf = g_shared.narrow;
+    if (buf.size() < kStartSize) buf.assign(kStartSize, 0);
+    // A few rounds are always enough: the second one is sized by the first.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        va_list copy;
+        va_copy(copy, args);
+        int n = std::vsnprintf(buf.data(), buf.size(), format, copy);
+        va_end(copy);
+        size_t size = buf.size();
+        if (n < 0) {
+            size *= 2;
+        } else if (static_cast<size_t>(n) >= size - 1) {
+            if (static_cast<size_t>(n) == size - 1) return buf.data();  // fits exactly
+            size = static_cast<size_t>(n) + 50;
+        } else {
+            return buf.data();
+        }
+        buf.clear();
+        buf.resize(size);
+    }
+    buf[0] = 0;
+    return buf.data();
+}
+
+}  // namespace
+
+void AcquireShared(QVX* engine) {
+    if (g_shared.liveFonts == 0) {
+        if (FT_Init_FreeType(&g_shared.library) != 0) {
+            g_shared.library = nullptr;
+            if (engine) engine->Log_Write("(EE) Error initing FreeType2");
+        }
+        g_shared.narrow.assign(kStartSize, 0);
+        g_shared.wide.assign(kStartSize, 0);
+    }
+    ++g_shared.liveFonts;
+}
+
+void ReleaseShared() {
+    if (g_shared.liveFonts <= 0) return;
+    if (--g_shared.liveFonts > 0) return;
+    if (g_shared.library) FT_Done_FreeType(g_shared.library);
+    g_shared.library = nullptr;
+    // Give the memory back, not just the contents.
+    std::vector<char>().swap(g_shared.narrow);
+    std::vector<char16_t>().swap(g_shared.wide);
+    std::vector<char>().swap(g_shared.wideFormat);
+}
+
+FT_LibraryRec_* Library() { return g_shared.library; }
+
+size_t DecodeUtf8(const char* utf8, char16_t* out) {
+    size_t n = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8 ? utf8 : "");
+    while (*p) {
+        uint32_t cp = NextCodePoint(p);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            if (out) {
+                out[n] = static_cast<char16_t>(0xD800 + (cp >> 10));
+                out[n + 1] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+            }
+            n += 2;
+        } else {
+            if (out) out[n] = static_cast<char16_t>(cp);
+            ++n;
+        }
+    }
+    return n;
+}
+
+const char16_t* ToWide(const char* utf8) {
+    size_t units = DecodeUtf8(utf8, nullptr);
+    Reserve(g_shared.wide, units + 1);
+    DecodeUtf8(utf8, g_shared.wide.data());
+    g_shared.wide[units] = 0;
+    return g_shared.wide.data();
+}
+
+const char16_t* FormatWide(const char* format, va_list args) {
+    if (!format) return u"";
+    return ToWide(FormatNarrow(format, args));
+}
+
+const char16_t* FormatWide(const char16_t* format, va_list args) {
+    if (!format) return u"";
+    std::vector<char>& fmt = g_shared.wideFormat;
+    fmt.clear();
+    for (const char16_t* p = format; *p; ++p) {
+        uint32_t cp = *p;
+        if (cp >= 0xD800 && cp <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (p[1] - 0xDC00);
+            ++p;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        AppendUtf8(fmt, cp);
+    }
+    fmt.push_back(0);
+    return ToWide(FormatNarrow(fmt.data(), args));
+}
+
+}  // namespace fontx
