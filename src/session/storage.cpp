@@ -8,10 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -31,38 +28,53 @@ const int64_t kMaxAbsDate = 1000000000000000LL;
 // A line break inside a text would split its line and break the three-line
 // pattern of the file, so it is stored as a space.
 void AppendText(std::string& out, const std::string& text) {
-    for (char c : text) out += (c == '\n' || c == '\r') ? ' ' : c;
+    const size_t start = out.size();
+    out += text;
+    for (size_t at = out.find_first_of("\r\n", start); at != std::string::npos; at = out.find_first_of("\r\n", at + 1))
+        out[at] = ' ';
 }
 
 // The time as a default output stream writes a double: printf's %g, six
-// significant digits.
+// significant digits (to_chars in general format with a precision is
+// specified to give exactly that, without the locale).
 void AppendTime(std::string& out, float time) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(time));
-    out += buffer;
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(time),
+                                std::chars_format::general, 6);
+    out.append(buffer, result.ptr);
+}
+
+void AppendNumber(std::string& out, int64_t value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// Splits at white space, as reading words from a stream does.
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
-    size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && IsBlank(line[at])) ++at;
-        size_t start = at;
-        while (at < line.size() && !IsBlank(line[at])) ++at;
-        if (at > start) words.push_back(line.substr(start, at - start));
-    }
-    return words;
+// The next word from `at` on, split at white space as reading words from a
+// stream does; empty at the end of the line.
+std::string_view NextWord(std::string_view line, size_t* at) {
+    while (*at < line.size() && IsBlank(line[*at])) ++*at;
+    size_t start = *at;
+    while (*at < line.size() && !IsBlank(line[*at])) ++*at;
+    return line.substr(start, *at - start);
 }
 
 std::string_view FirstWord(std::string_view line) {
-    size_t start = 0;
-    while (start < line.size() && IsBlank(line[start])) ++start;
-    size_t end = start;
-    while (end < line.size() && !IsBlank(line[end])) ++end;
-    return line.substr(start, end - start);
+    size_t at = 0;
+    return NextWord(line, &at);
+}
+
+// The text after the first '=', without leading and trailing spaces.
+std::string ValueAfterEquals(std::string_view line) {
+    size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return std::string();
+    std::string_view value = line.substr(equals + 1);
+    size_t first = value.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string();
+    size_t last = value.find_last_not_of(' ');
+    return std::string(value.substr(first, last - first + 1));
 }
 
 // Whole-word numbers only: "12x" is not 12.
@@ -77,11 +89,11 @@ bool ReadNumber(std::string_view word, T* value) {
 // file could hold and no solve can (a NaN or negative time, an unknown flag,
 // an impossible date) make the notch invalid.
 bool ReadFirstLine(std::string_view line, std::string* key, Notch* notch) {
-    std::vector<std::string_view> words = Words(line);
-    key->assign(words.empty() ? std::string_view() : words[0]);
-    if (words.size() < 5) return false;
-    if (!ReadNumber(words[2], &notch->date) || !ReadNumber(words[3], &notch->time) ||
-        !ReadNumber(words[4], &notch->flag))
+    size_t at = 0;
+    key->assign(NextWord(line, &at));
+    NextWord(line, &at);  // the "=", not checked
+    if (!ReadNumber(NextWord(line, &at), &notch->date) || !ReadNumber(NextWord(line, &at), &notch->time) ||
+        !ReadNumber(NextWord(line, &at), &notch->flag))
         return false;
     if (notch->date > kMaxAbsDate || notch->date < -kMaxAbsDate) return false;
     if (!std::isfinite(notch->time) || notch->time < 0.0f) return false;
@@ -120,23 +132,31 @@ std::string FolderOf(const std::string& path) {
 CStorage::CStorage() : m_sessionStart(static_cast<int64_t>(std::time(nullptr))) {}
 
 std::string CStorage::Compose(const PuzzleSessions& sessions) {
-    std::string out = kHeader;
+    size_t estimate = 4096;
+    for (const auto& session : sessions)
+        for (const Notch& notch : session.notches) estimate += 100 + notch.scramble.size() + notch.comments.size();
+    std::string out;
+    out.reserve(estimate);
+    out += kHeader;
     for (int index = 0; index < kPuzzleCount; ++index) {
-        const std::string key = kPuzzleProfileKeys[index];
+        const char* key = kPuzzleProfileKeys[index];
         out += kRule;
-        out += "; " + key + " related section\n";
+        out.append("; ").append(key).append(" related section\n");
         out += kRule;
         for (const Notch& notch : sessions[index].notches) {
-            out += key + " = " + std::to_string(notch.date) + " ";
+            out.append(key).append(" = ");
+            AppendNumber(out, notch.date);
+            out += ' ';
             AppendTime(out, notch.time);
-            out += " " + std::to_string(notch.flag) + "\n";
-            out += key + " = ";
+            out += ' ';
+            AppendNumber(out, notch.flag);
+            out.append("\n").append(key).append(" = ");
             AppendText(out, notch.scramble);
-            out += "\n" + key + " = ";
+            out.append("\n").append(key).append(" = ");
             AppendText(out, notch.comments);
-            out += "\n";
+            out += '\n';
         }
-        out += "\n";
+        out += '\n';
     }
     return out;
 }
@@ -165,12 +185,16 @@ bool CStorage::Save(const std::string& path, const PuzzleSessions& sessions) {
 }
 
 bool CStorage::Load(const std::string& path, PuzzleSessions& sessions) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return false;
-    return Parse(text.str(), sessions);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::string text;
+    char buffer[1 << 16];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return false;
+    return Parse(text, sessions);
 }
 
 bool CStorage::Parse(const std::string& text, PuzzleSessions& sessions) {
@@ -200,7 +224,7 @@ bool CStorage::Parse(const std::string& text, PuzzleSessions& sessions) {
                 break;
             case SCRAMBLE_LINE:
                 if (FirstWord(line) == key) {
-                    pending.scramble = ValueOf(std::string(line));
+                    pending.scramble = ValueAfterEquals(line);
                     state = COMMENTS_LINE;
                 } else {
                     state = FIRST_LINE;  // this line is dropped with the notch
@@ -211,7 +235,7 @@ bool CStorage::Parse(const std::string& text, PuzzleSessions& sessions) {
                 if (FirstWord(line) != key || !valid) break;
                 if (firstDatePending || pending.date < m_sessionStart) m_sessionStart = pending.date;
                 firstDatePending = false;
-                pending.comments = ValueOf(std::string(line));
+                pending.comments = ValueAfterEquals(line);
                 int puzzle = PuzzleOfKey(key);
                 if (puzzle >= 0) {
                     sessions[puzzle].notches.push_back(std::move(pending));
@@ -224,13 +248,7 @@ bool CStorage::Parse(const std::string& text, PuzzleSessions& sessions) {
     return appended;
 }
 
-std::string CStorage::ValueOf(const std::string& line) {
-    size_t equals = line.find('=');
-    if (equals == std::string::npos) return std::string();
-    std::string value = line.substr(equals + 1);
-    Trim(value);
-    return value;
-}
+std::string CStorage::ValueOf(const std::string& line) { return ValueAfterEquals(line); }
 
 void CStorage::Trim(std::string& text) {
     size_t first = text.find_first_not_of(' ');
