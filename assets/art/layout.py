@@ -1,0 +1,105 @@
+"""Where everything sits on the 800 x 600 screen, and the size of every image.
+
+The program fixes some positions itself (listed under FIXED); everything else
+is ours. The resource scripts under assets/res repeat the positions and sizes
+that they declare (stored positions, rectangles, hot spots): when you change a
+number here, change the same number in the script named beside it. The pack
+builder refuses a script whose rectangles do not fit the images.
+
+Rectangles are (x, y, width, height) in screen pixels, origin top-left.
+"""
+
+SCREEN = (800, 600)
+
+# Drawn by the program at these places (reference for the art and the mock-up).
+FIXED = {
+    "session": (400, 24),          # "Session: %s", centred
+    "title": (400, 60),            # SCRAMBLE / GET READY! / YOUR TIME, centred
+    "header_icon": (200, 74),      # the selected puzzle's icon, at its hot spot
+    "timer": (400, 105),           # the big timer, centred, font scale 0.75
+    "scramble_box": (171, 142, 458, 188),
+    "stats_x": 607,                # statistics values, centred
+    "stats_y": [370, 390, 410, 430, 450, 470, 490],
+    "stats_hover": (567, 657),     # x range of the best / worst hover rows
+    "timetable": (280, 370),       # "TIME-TABLE", centred
+    "counter": (717, 80),          # number of solves, centred
+    "version": (794, 581),         # right-aligned
+}
+STAT_LABELS = ["Best", "Worst", "Avg of 5", "Avg of 10", "Avg of 15", "Avg of 30", "Average"]
+STAT_LABEL_RIGHT = 556
+
+# ---- Panels of the background (res/resources: sprBackground) ---------------
+MAIN_PANEL = (156, 10, 488, 334)
+STRIP_PANEL = (8, 84, 80, 376)
+LIST_PANEL = (654, 68, 142, 418)
+CHART_PANEL = (104, 356, 352, 162)
+STATS_PANEL = (464, 356, 186, 162)
+BOTTOM_BAR_Y = 528
+
+# ---- Puzzle strip (res/puzzles/resources) ----------------------------------
+ICON = 64                        # animPuzzles frame size; hot spot at its centre
+ICON_PITCH = 76                  # fixed by the program
+STRIP_ORIGIN = (48, 158)         # animPuzzles position: centre of the first slot
+STRIP_VIEW = (8, 120, 80, 304)   # the four visible slots
+SELECTION = 74                   # sprSelection size; hot spot at its centre
+BTN_PREV = (20, 92, 56, 22)
+BTN_NEXT = (20, 430, 56, 22)
+MASK_UP = (8, 38, 80, 82)        # covers icons sliding in and out above the view
+MASK_DN = (8, 424, 80, 82)
+
+# ---- Time list (res/notches/resources) -------------------------------------
+NOTCH_ROW = (662, 100, 110, 18)  # sprNotchBg position and size; 20 rows
+NOTCH_ROWS = 20
+STRIKEOUT = (96, 4)              # drawn at (left + 7, row middle); hot spot (0, 2)
+# The +2, DNF and DEL buttons ride in the slot just under the last solve: their
+# y is relative to that row's top.
+LAST_ROW_BUTTONS_Y = 19
+LAST_ROW_BUTTONS = [("btnPL2", 662), ("btnDNF", 699), ("btnDEL", 736)]
+LAST_ROW_BUTTON_SIZE = (35, 16)
+SCROLL_X = 778
+SCROLL_TOP = 103
+SCROLL_TRACK = 354               # fixed by the program
+SCROLL_THUMB = (16, 30)          # hot spot at its centre
+BTN_UP = (778, 80, 16, 18)
+BTN_DN = (778, 462, 16, 18)
+
+# ---- Chart (res/chart/resources) -------------------------------------------
+CHART = (124, 400, 312, 104)     # posChart
+DOT = 9                          # sprDot, hot spot at its centre
+SQUARE = 15                      # sprSquare, hot spot at its centre
+
+# ---- Bottom row (res/resources) --------------------------------------------
+MAIN_BUTTON_SIZE = (112, 34)
+MAIN_BUTTONS = [("btnScramble", "New scramble", 161), ("btnMode", "Mode", 283),
+                ("btnOptions", "Export", 405), ("btnExit", "Exit", 527)]
+MAIN_BUTTON_Y = 544
+LOGO_JX = (12, 540, 136, 42)
+LOGO_VQ = (652, 532, 136, 40)
+CURSOR = (20, 24)                # hot spot at the arrow's tip (1, 1)
+
+# ---- Dialogs (res/comments/resources, res/confirmation/resources) ----------
+COMMENTS_DIALOG = (180, 170, 440, 260)
+COMMENTS_TEXT = (200, 216, 400, 150)        # textBox
+COMMENTS_BUTTONS = [("btnOk", "OK", 284), ("btnCancel", "Cancel", 406)]
+CONFIRM_DIALOG = (170, 225, 460, 150)
+CONFIRM_TEXT = (186, 276, 428, 40)          # textBox
+CONFIRM_BUTTONS = [("btnYes", "Yes", 284), ("btnNo", "No", 406)]
+DIALOG_BUTTON_SIZE = (110, 32)
+DIALOG_BUTTON_BOTTOM_MARGIN = 14
+
+# ---- Tooltip cards (res/tooltip/*.res) -------------------------------------
+TOOLTIP = (250, 54)
+TOOLTIP_TEXT = (10, 7, 230, 40)             # posText, relative to the card
+NOTCH_TOOLTIP = (360, 262)
+NOTCH_TOOLTIP_TEXT = (14, 94, 332, 158)     # posComments, relative to the card
+# Where the program writes on the notch tooltip (relative, centred): date, time,
+# solve number, penalty.
+NOTCH_TOOLTIP_FIELDS = {"date": (85, 25), "time": (296, 25), "number": (43, 64),
+                        "penalty": (308, 64)}
+
+WINDOW_ICON = 256
+
+
+def dialog_button_y(dialog):
+    x, y, w, h = dialog
+    return y + h - DIALOG_BUTTON_BOTTOM_MARGIN - DIALOG_BUTTON_SIZE[1]
