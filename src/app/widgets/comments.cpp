@@ -1,0 +1,166 @@
+#include "app/widgets/comments.h"
+
+#include "app/widgets/gui_button.h"
+#include "engine/core/platform.h"
+#include "engine/core/qvx.h"
+#include "engine/resources/resource_manager.h"
+#include "helpers/qvxGUIManager.h"
+#include "helpers/qvxSprite.h"
+#include "helpers/qvxxFont/qvxFontX.h"
+#include "session/profile_data.h"
+
+namespace {
+
+constexpr const char* kScript = "res/comments/resources";
+constexpr int kButtonOk = 1;
+constexpr int kButtonCancel = 2;
+constexpr int kCharBackspace = 8;
+constexpr int kCharReturn = 13;
+constexpr int kCharEscape = 27;
+constexpr int kCharDelete = 127;
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+// Line breaks, tabs and the other control codes never become part of a
+// comment: the profile file keeps one comment per line.
+bool IsControl(char16_t unit) { return unit < 32 || unit == kCharDelete; }
+
+// The notch the dialog edits, or null when the attached session has none
+// with that index.
+Notch* FindNotch(int index) {
+    PuzzleSession* session = CProfileData::Instance()->GetSession();
+    if (!session || index < 0 || static_cast<size_t>(index) >= session->notches.size()) return nullptr;
+    return &session->notches[static_cast<size_t>(index)];
+}
+
+CComments*& Shared() {
+    // A plain pointer: nothing may be left for static destruction after the
+    // engine is gone.
+    static CComments* instance = nullptr;
+    return instance;
+}
+
+}  // namespace
+
+CComments* CComments::Instance() {
+    if (!Shared()) Shared() = new CComments();
+    return Shared();
+}
+
+void CComments::DestroyInstance() {
+    delete Shared();
+    Shared() = nullptr;
+}
+
+CComments::CComments()
+    : m_engine(Engine_Acquire()),
+      m_resources(std::make_unique<qvxResourceManager>(kScript)),
+      m_controls(std::make_unique<qvxGUIManager>()) {
+    m_controls->AddControl(
+        new CGUIButton(kButtonOk, WidgetAnimation(*m_resources, kScript, "btnOk"), nullptr, nullptr));
+    m_controls->AddControl(
+        new CGUIButton(kButtonCancel, WidgetAnimation(*m_resources, kScript, "btnCancel"), nullptr, nullptr));
+    m_black = WidgetSprite(*m_resources, kScript, "sprBlack");
+    m_dialog = WidgetSprite(*m_resources, kScript, "sprDialog");
+    m_title = WidgetFont(*m_resources, kScript, "fntTitle");
+    m_textBox = WidgetLayoutBox(*m_resources, kScript, "textBox");
+}
+
+CComments::~CComments() {
+    // The buttons draw from textures the resource manager owns: they go first.
+    m_controls.reset();
+    m_resources.reset();
+    m_engine->Engine_Release();
+}
+
+void CComments::Show(int index) {
+    m_visible = true;
+    m_index = index;
+    m_blinkTime = 0.0f;
+    m_caretOn = true;
+    m_stored = false;
+    m_editText.clear();
+    const Notch* notch = FindNotch(index);
+    if (!notch) return;
+    for (char16_t unit : platform::Utf8ToUtf16(notch->comments)) {
+        if (IsControl(unit)) continue;
+        if (m_editText.size() == kMaxLength) break;
+        // A pair cut in half at the limit would be stored as a replacement
+        // character: stop before it.
+        if (IsHighSurrogate(unit) && m_editText.size() + 1 == kMaxLength) break;
+        m_editText.push_back(unit);
+    }
+}
+
+bool CComments::Type(int chr) {
+    if (chr == 0 || chr == kCharEscape) return false;
+    if (chr == kCharReturn) return true;
+    if (chr == kCharBackspace || chr == kCharDelete) {
+        if (m_editText.empty()) return false;
+        bool pair = m_editText.size() >= 2 && IsLowSurrogate(m_editText.back()) &&
+                    IsHighSurrogate(m_editText[m_editText.size() - 2]);
+        m_editText.resize(m_editText.size() - (pair ? 2 : 1));
+        return false;
+    }
+    if (chr < 0 || chr > 0xFFFF) return false;
+    char16_t unit = static_cast<char16_t>(chr);
+    if (IsControl(unit)) return false;
+    if (IsLowSurrogate(unit)) {
+        // Only as the second half of a pair whose first half was taken.
+        if (!m_editText.empty() && IsHighSurrogate(m_editText.back())) m_editText.push_back(unit);
+        return false;
+    }
+    size_t room = IsHighSurrogate(unit) ? 2 : 1;  // a pair needs both halves to fit
+    if (m_editText.size() + room <= kMaxLength) m_editText.push_back(unit);
+    return false;
+}
+
+void CComments::Close(bool store) {
+    m_visible = false;
+    m_stored = false;
+    if (!store) return;
+    if (Notch* notch = FindNotch(m_index)) {
+        notch->comments = platform::Utf16ToUtf8(m_editText);
+        m_stored = true;
+    }
+}
+
+bool CComments::Update() {
+    if (!m_visible) return false;
+
+    float dt = m_engine->Timer_FrameDelta();
+    m_blinkTime += dt;
+    if (m_blinkTime >= kBlinkSeconds) {
+        m_caretOn = !m_caretOn;
+        m_blinkTime = 0.0f;
+    }
+
+    int button = m_controls->Update(dt);
+    if (Type(m_engine->Input_TypedChar())) button = kButtonOk;
+
+    // Escape wins over whatever the mouse did in the same frame.
+    if (m_engine->Input_PressedKey() == kCharEscape) {
+        Close(false);
+        return true;
+    }
+    if (button == kButtonOk) {
+        Close(true);
+        return true;
+    }
+    if (button != kButtonCancel) return false;
+    Close(false);
+    return true;
+}
+
+void CComments::Render() {
+    if (!m_visible) return;
+    if (m_black) m_black->RenderAtPosition();
+    if (m_dialog) m_dialog->RenderAtPosition();
+    if (m_title) {
+        m_shown = m_editText;
+        if (m_caretOn) m_shown.push_back(u'|');
+        m_title->RenderBox(m_textBox.x, m_textBox.y, m_textBox.width, m_textBox.height, ALIGN_LEFT | ALIGN_TOP,
+                           m_shown.c_str());
+    }
+    m_controls->Render();
+}
