@@ -35,8 +35,8 @@ void AppendText(std::string& out, const std::string& text) {
 }
 
 // The time as a default output stream writes a double: printf's %g, six
-// significant digits (to_chars in general format with a precision is
-// specified to give exactly that, without the locale).
+// significant digits (the standard library defines to_chars in general
+// format with a precision as exactly that, without the locale).
 void AppendTime(std::string& out, float time) {
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(time),
