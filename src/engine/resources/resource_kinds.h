@@ -6,8 +6,8 @@
 
 class ResDesc;
 
-// Kinds in this folder's resource_descs.* (data, texture, sound, stream,
-// sprite, animation, FreeType font).
+// Kinds in r_file_kinds.* (data, texture, sound, stream), r_sprite.*
+// (sprite, animation) and r_fontx.* (FreeType font).
 ResDesc* MakeRResource(const ResDesc* base);
 ResDesc* MakeRTexture(const ResDesc* base);
 ResDesc* MakeREffect(const ResDesc* base);
