@@ -7,8 +7,10 @@
 #include "app/widgets/gui_button.h"
 #include "engine/core/texture_list.h"
 #include "helpers/qvxGUIManager.h"
+#include "helpers/qvxxFont/qvxFontX.h"
 #include "helpers/vertex_color.h"
 #include "support/fake_engine.h"
+#include "widget_fixture.h"
 
 namespace {
 
@@ -274,6 +276,41 @@ TEST_F(ButtonTest, SetColorTintsAndRestoreColorGoesBackToTheBuiltColour) {
     engine.ClearDrawn();
     button.Render();
     for (const Vertex& v : engine.quads[0].v) EXPECT_EQ(VertexColorToArgb(v.col), 0x80FF8040u);
+}
+
+TEST_F(ButtonTest, ACaptionIsCentredOnTheButtonAndTakesTheColours) {
+    std::ifstream in(kTestFontPath, std::ios::binary);
+    ASSERT_TRUE(in) << "missing " << kTestFontPath;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    engine.files["font.ttf"] = bytes.str();
+    qvxFontX font("font.ttf", 14);
+    font.SetColor(0xFF101010);
+
+    CGUIButton button(1, 200, 100, look.get(), &font, "Yes");
+    engine.ClearDrawn();
+    button.Render();
+    ASSERT_EQ(engine.quads.size(), 4u);  // the button, then Y, e and s
+    float x1 = 1e9f, x2 = -1e9f, y1 = 1e9f, y2 = -1e9f;
+    for (size_t i = 1; i < engine.quads.size(); ++i) {
+        for (const Vertex& v : engine.quads[i].v) {
+            EXPECT_EQ(VertexColorToArgb(v.col), 0xFF101010u);
+            x1 = std::min(x1, v.x);
+            x2 = std::max(x2, v.x);
+            y1 = std::min(y1, v.y);
+            y2 = std::max(y2, v.y);
+        }
+    }
+    EXPECT_NEAR((x1 + x2) / 2, 200 + 32, 2);
+    // The line (14 pixels high) is centred: it starts at 100 + (32 - 14) / 2.
+    EXPECT_GE(y1, 109);
+    EXPECT_LE(y2, 109 + 14 + 4);
+
+    button.SetColor(0xFFFF0000);
+    EXPECT_EQ(font.GetColor(), 0xFFFF0000u);
+    button.RestoreColor();
+    EXPECT_EQ(font.GetColor(), 0xFF101010u);
+    EXPECT_EQ(button.GetAnimation().GetColor(0), 0x80FF8040u);
 }
 
 }  // namespace
