@@ -1,0 +1,183 @@
+#include "app/chart.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/human_time.h"
+#include "app/notches_tooltip.h"
+#include "app/widgets/comments.h"
+#include "app/widgets/dialog_confirmation.h"
+#include "app/widgets/widget_resources.h"
+#include "engine/core/qvx.h"
+#include "engine/resources/resource_manager.h"
+#include "helpers/qvxGUIManager.h"
+#include "helpers/qvxSprite.h"
+#include "helpers/qvxxFont/qvxFontX.h"
+#include "session/profile_data.h"
+
+namespace {
+
+constexpr const char* kScript = "res/chart/resources";
+
+constexpr uint32_t kAxisColor = 0x9BFFFFFF;
+constexpr uint32_t kTimeLineColor = 0xFF5AFF5A;
+constexpr uint32_t kGuideColor = 0x9BFFFF00;
+constexpr uint32_t kDotColor = 0xFFFFFFFF;
+constexpr uint32_t kDnfDotColor = 0xFFFF0000;
+constexpr float kLineZ = 0.5f;
+constexpr float kOverhang = 10.0f;    // axis and guide lines reach past the area on both sides
+constexpr float kLabelDrop = 13.0f;   // the "00.00" label sits this far above the bottom line
+constexpr float kEndDotScale = 1.5f;  // the first and the last solve of the list
+
+}  // namespace
+
+CChart::CChart()
+    : m_engine(Engine_Acquire()),
+      m_resources(std::make_unique<qvxResourceManager>(kScript)),
+      m_data(CProfileData::Instance()),
+      m_tooltip(CNotchesTooltip::Instance()),
+      m_confirmation(CDialogConfirmation::Instance()),
+      m_comments(CComments::Instance()) {
+    m_font = WidgetFont(*m_resources, kScript, "fntFont");
+    m_dot = WidgetSprite(*m_resources, kScript, "sprDot");
+    m_square = WidgetSprite(*m_resources, kScript, "sprSquare");
+    WidgetBox area = WidgetLayoutBox(*m_resources, kScript, "posChart");
+    m_x = area.x;
+    m_y = area.y;
+    m_width = area.width;
+    m_height = area.height;
+    m_verticalScale = m_height;
+    m_pointSpacing = m_width / 20.0f;
+    if (m_pointSpacing < kMinSpacing) m_pointSpacing = kMinSpacing;
+    m_controls = std::make_unique<qvxGUIManager>();
+    Refresh();
+}
+
+CChart::~CChart() {
+    m_engine->Engine_Release();
+    m_controls.reset();
+    m_resources.reset();
+}
+
+void CChart::Refresh() {
+    int count = m_data->GetCount();
+    m_firstPoint = count - kShownSolves > 0 ? count - kShownSolves : 0;
+}
+
+bool CChart::DialogOpen() const { return m_confirmation->IsVisible() || m_comments->IsVisible(); }
+
+void CChart::Update() {
+    if (DialogOpen()) return;
+    m_controls->Update(m_engine->Timer_FrameDelta());
+
+    int wheel = m_engine->Input_WheelDelta();
+    if (wheel == 0) return;
+
+    if (m_engine->Input_IsDown(KEY_ANY_SHIFT)) {
+        m_pointSpacing += wheel < 0 ? -1.0f : 1.0f;
+        if (m_pointSpacing < kMinSpacing) m_pointSpacing = kMinSpacing;
+        return;
+    }
+
+    float cx = 0.0f, cy = 0.0f;
+    m_engine->Input_GetCursor(&cx, &cy);
+    bool inside = cx >= m_x && cx < m_x + m_width && cy >= m_y && cy < m_y + m_height;
+    if (!inside) return;
+    m_firstPoint += wheel < 0 ? -1 : 1;
+    int count = m_data->GetCount();
+    if (m_firstPoint > count - kShownSolves) m_firstPoint = count - kShownSolves;
+    if (m_firstPoint < 0) m_firstPoint = 0;
+}
+
+float CChart::PlottedTime(int index) const {
+    const Notch& notch = m_data->GetSession()->notches[static_cast<size_t>(index)];
+    return notch.flag == FLAG_PLUS2 ? notch.time + 2.0f : notch.time;
+}
+
+float CChart::TopScale(int count) const {
+    float top = m_data->GetStat(STAT_WORST);
+    if (top == -1.0f) top = m_data->GetStat(STAT_BEST);
+    float scale = std::ceil(top);
+    if (scale > 0.0f) return scale;
+
+    // No worst or best time to scale by: every solve is a DNF, or the first
+    // solve of the list has just started at 0. Dividing by the -1 or 0 here
+    // would throw the points far off the chart or to infinity, so the chart
+    // scales to the slowest point it shows instead, at least one second.
+    scale = 1.0f;
+    for (int index = m_firstPoint, i = 0; index < count; ++index, ++i) {
+        if (std::floor(m_x + i * m_pointSpacing) > m_x + m_width) break;
+        scale = std::fmax(scale, std::ceil(PlottedTime(index)));
+    }
+    return scale;
+}
+
+void CChart::Render() {
+    int count = m_data->GetCount();
+    if (count > 0 && m_data->GetSession()) {
+        float cx = 0.0f, cy = 0.0f;
+        m_engine->Input_GetCursor(&cx, &cy);
+        float scale = TopScale(count);
+        float left = m_x - kOverhang, right = m_x + m_width + kOverhang;
+        float bottom = m_y + m_verticalScale;
+
+        m_engine->Render_SetLineWidth(1.0f);
+        m_engine->Render_Line(left, m_y, right, m_y, kAxisColor, kLineZ);
+        m_engine->Render_Line(left, bottom, right, bottom, kAxisColor, kLineZ);
+
+        if (m_font) {
+            std::string top = CHumanTime().Format(scale);
+            m_font->RenderBox(m_x + m_width, m_y, 1.0f, 1.0f, ALIGN_RIGHT, top.c_str());
+            m_font->RenderBox(m_x + m_width, bottom - kLabelDrop, 1.0f, 1.0f, ALIGN_RIGHT, "00.00");
+        }
+
+        // Both walks stop at the end of the list or at the first point right
+        // of the area, so only the solves on screen are ever read: a list of
+        // any length costs the same per frame.
+        auto pointX = [this](int i) { return std::floor(m_x + i * m_pointSpacing); };
+        auto pointY = [this, scale](float t) { return std::floor(m_y + m_verticalScale * (scale - t) / scale); };
+        const float areaRight = m_x + m_width;
+
+        m_engine->Render_SetLineWidth(3.0f);
+        float prevX = 0.0f, prevY = 0.0f;
+        for (int index = m_firstPoint, i = 0; index < count; ++index, ++i) {
+            float px = pointX(i);
+            if (px > areaRight) break;
+            float py = pointY(PlottedTime(index));
+            if (i > 0) m_engine->Render_Line(prevX, prevY, px, py, kTimeLineColor, kLineZ);
+            prevX = px;
+            prevY = py;
+        }
+
+        const bool dialogOpen = DialogOpen();
+        const std::vector<Notch>& notches = m_data->GetSession()->notches;
+        bool hovered = false;
+        float hoverY = 0.0f, hoverX = 0.0f;
+        for (int index = m_firstPoint, i = 0; index < count; ++index, ++i) {
+            float px = pointX(i);
+            if (px > areaRight) break;
+            float py = pointY(PlottedTime(index));
+            if (m_dot) {
+                bool dnf = notches[static_cast<size_t>(index)].flag == FLAG_DNF;
+                m_dot->SetColor(dnf ? kDnfDotColor : kDotColor);
+                bool end = index == 0 || index == count - 1;
+                m_dot->RenderTransformed(px, py, 0.0f, end ? kEndDotScale : 1.0f);
+            }
+            if (!hovered && !dialogOpen && std::hypot(cx - px, cy - py) < kHoverRadius) {
+                hovered = true;
+                hoverX = px;
+                hoverY = py;
+                m_tooltip->Show(index, false);
+                if (m_engine->Input_PressedKey() == KEY_MOUSE_RIGHT) m_comments->Show(index);
+            }
+        }
+
+        if (hovered) {
+            m_engine->Render_SetLineWidth(1.0f);
+            m_engine->Render_Line(left, hoverY, right, hoverY, kGuideColor, kLineZ);
+            if (m_square) m_square->RenderAt(hoverX, hoverY);
+        }
+    }
+    m_controls->Render();
+}

@@ -1,0 +1,73 @@
+// CChart: the line chart of the current puzzle's solve times on the timing
+// screen. One point per solve, oldest on the left, time growing upwards, the
+// slowest time of the session on the top edge and zero on the bottom edge.
+// The wheel over the chart scrolls it by one solve; Shift with the wheel,
+// anywhere, changes the spacing of the points. Hovering a point shows the
+// time list tooltip for that solve; a right click opens its comments.
+//
+// CSpinLap owns one chart: it calls Refresh whenever the list of solves may
+// have changed, and Update and Render once per frame.
+#pragma once
+
+#include <memory>
+
+class QVX;
+class qvxResourceManager;
+class qvxGUIManager;
+class qvxSprite;
+class qvxFontX;
+class CProfileData;
+class CNotchesTooltip;
+class CDialogConfirmation;
+class CComments;
+
+class CChart {
+public:
+    // Solves shown by Refresh: the last ones, this many.
+    static constexpr int kShownSolves = 21;
+    // The smallest horizontal distance between two points, in pixels.
+    static constexpr float kMinSpacing = 0.1f;
+    // A point is hovered when the cursor is closer than this, in pixels.
+    static constexpr float kHoverRadius = 5.0f;
+
+    // Loads "res/chart/resources" and ends with Refresh.
+    CChart();
+    virtual ~CChart();
+    CChart(const CChart&) = delete;
+    CChart& operator=(const CChart&) = delete;
+
+    // Moves the view to the last 21 solves of the current puzzle; the point
+    // spacing keeps its value.
+    void Refresh();
+    // Wheel input; nothing while the confirmation or comments dialog is open.
+    void Update();
+    // Draws the chart; hover, tooltip and right click are handled here, where
+    // the points' places are known.
+    void Render();
+
+private:
+    // The time a solve is plotted at: +2 solves two seconds higher, a DNF at
+    // its recorded time.
+    float PlottedTime(int index) const;
+    // Height of the top line in seconds.
+    float TopScale(int count) const;
+    bool DialogOpen() const;
+
+    QVX* m_engine;                 // own reference, released in the destructor
+    int m_firstPoint = 0;          // index of the solve drawn leftmost
+    float m_verticalScale = 0.0f;  // pixels: the chart height
+    float m_pointSpacing = 0.0f;   // pixels between neighbouring points
+    std::unique_ptr<qvxResourceManager> m_resources;
+    std::unique_ptr<qvxGUIManager> m_controls;  // no controls of its own; drawn every frame
+    // Shared objects; not owned.
+    CProfileData* m_data;
+    CNotchesTooltip* m_tooltip;
+    CDialogConfirmation* m_confirmation;
+    CComments* m_comments;
+    // Owned by m_resources; null when the pack lacks them.
+    qvxSprite* m_dot = nullptr;
+    qvxSprite* m_square = nullptr;
+    qvxFontX* m_font = nullptr;
+    // The chart area in screen pixels, from the layout rectangle "posChart".
+    float m_x = 0.0f, m_y = 0.0f, m_width = 0.0f, m_height = 0.0f;
+};

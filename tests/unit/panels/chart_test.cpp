@@ -1,0 +1,443 @@
+// CChart driven frame by frame through the fake engine: scale and placement
+// of the points, the 21-solve window, wheel scrolling and Shift spacing,
+// hover with its guide line, tooltip and right click, dialogs, and a very
+// long list.
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "app/chart.h"
+#include "panel_test_support.h"
+
+namespace {
+
+// The chart area of the test script: x 100, y 400, 400 wide, 120 high, so
+// the default spacing is 20 pixels.
+constexpr float kLeft = 100.0f, kTop = 400.0f, kWidth = 400.0f, kHeight = 120.0f;
+constexpr float kBottom = kTop + kHeight;
+
+constexpr uint32_t kAxis = 0x9BFFFFFF;
+constexpr uint32_t kTimeLine = 0xFF5AFF5A;
+constexpr uint32_t kGuide = 0x9BFFFF00;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kRed = 0xFFFF0000;
+
+const char* const kChartScript =
+    "; the chart's resources, small enough to check by hand\n"
+    "Sprite sprDot { texture = \"dot.png\" rect = 0, 0, 8, 8 hotspot = 4, 4 }\n"
+    "Sprite sprSquare { texture = \"square.png\" rect = 0, 0, 12, 12 hotspot = 6, 6 }\n"
+    "Sprite posChart { rect = 100, 400, 400, 120 }\n"
+    "FontX fntFont { filename = \"font.ttf\" size = 12 }\n";
+
+struct Dot {
+    float x, y, scale;
+    uint32_t argb;
+};
+
+class ChartTest : public PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        engine.files["res/chart/resources"] = kChartScript;
+        engine.textureSizes["dot.png"] = {8, 8};
+        engine.textureSizes["square.png"] = {12, 12};
+    }
+    void TearDown() override {
+        chart.reset();
+        PanelTest::TearDown();
+    }
+
+    // Solve i takes i + 1 seconds, so the worst is `count` seconds and, when
+    // `count` divides 120, every point lies on a whole pixel.
+    void AddRamp(int count) {
+        for (int i = static_cast<int>(session.notches.size()); i < count; ++i) AddSolve(static_cast<float>(i + 1));
+        Recalculate();
+    }
+    // The solve a point of the ramp belongs to, read back from its height.
+    int RampIndexAt(float y) const {
+        int count = static_cast<int>(session.notches.size());
+        return count - 1 - static_cast<int>(std::lround((y - kTop) * count / kHeight));
+    }
+
+    void Build() { chart = std::make_unique<CChart>(); }
+
+    // One frame: the chart's update and render, as the timing screen calls them.
+    void Frame() {
+        chart->Update();
+        engine.ClearDrawn();
+        chart->Render();
+        engine.EndFrame();
+    }
+    void Wheel(int delta, float x, float y, bool shift, int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            engine.cursorX = x;
+            engine.cursorY = y;
+            engine.wheel = delta;
+            if (shift) engine.heldKeys.insert(KEY_ANY_SHIFT);
+            Frame();
+            engine.heldKeys.erase(KEY_ANY_SHIFT);
+        }
+    }
+    // Draws a frame with the cursor far away and returns the points.
+    std::vector<Dot> Points() {
+        engine.cursorX = 0.0f;
+        engine.cursorY = 0.0f;
+        Frame();
+        return DrawnDots();
+    }
+    std::vector<Dot> DrawnDots() const {
+        std::vector<Dot> dots;
+        for (const DrawnQuad& quad : QuadsOf("dot.png")) {
+            dots.push_back({quad.centerX, quad.centerY, quad.width / 8.0f, quad.argb});
+        }
+        return dots;
+    }
+
+    std::unique_ptr<CChart> chart;
+};
+
+TEST_F(ChartTest, EmptyListDrawsNothing) {
+    Build();
+    Frame();
+    EXPECT_TRUE(engine.lines.empty());
+    EXPECT_TRUE(engine.quads.empty());
+}
+
+TEST_F(ChartTest, SingleSolveIsScaledByTheCeilingOfItsTime) {
+    struct Case {
+        float time;
+        int flag;
+        float y;  // the scale is the whole seconds above the plotted time
+    } cases[] = {
+        {13.0f, FLAG_NONE, kTop},                                         // on the top line
+        {12.5f, FLAG_NONE, std::floor(kTop + kHeight * 0.5f / 13.0f)},    // half a second below it
+        {11.0f, FLAG_PLUS2, kTop},                                        // plotted as 13
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        session.notches.clear();
+        AddSolve(c.time, c.flag);
+        Recalculate();
+        Build();
+        std::vector<Dot> dots = Points();
+        ASSERT_EQ(dots.size(), 1u);
+        EXPECT_FLOAT_EQ(dots[0].x, kLeft);
+        EXPECT_FLOAT_EQ(dots[0].y, c.y);
+        EXPECT_FLOAT_EQ(dots[0].scale, 1.5f);  // the first and the last solve at once
+        EXPECT_TRUE(LinesOf(kTimeLine).empty());
+        // The two axis lines reach 10 pixels past the area on both sides.
+        std::vector<FakeEngine::Line> axes = LinesOf(kAxis);
+        ASSERT_EQ(axes.size(), 2u);
+        EXPECT_FLOAT_EQ(axes[0].x1, kLeft - 10.0f);
+        EXPECT_FLOAT_EQ(axes[0].x2, kLeft + kWidth + 10.0f);
+        EXPECT_FLOAT_EQ(axes[0].y1, kTop);
+        EXPECT_FLOAT_EQ(axes[1].y1, kBottom);
+        chart.reset();
+    }
+}
+
+TEST_F(ChartTest, DefaultSpacingShowsExactlyTheLastTwentyOnePoints) {
+    AddRamp(30);
+    Build();
+    std::vector<Dot> dots = Points();
+    ASSERT_EQ(dots.size(), 21u);
+    for (size_t k = 0; k < dots.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_FLOAT_EQ(dots[k].x, kLeft + 20.0f * k);  // the 21st lands on the right edge
+        EXPECT_EQ(RampIndexAt(dots[k].y), 9 + static_cast<int>(k));
+        EXPECT_EQ(dots[k].argb, kWhite);
+        // Only the list's last solve is larger here: its first one is scrolled away.
+        EXPECT_FLOAT_EQ(dots[k].scale, k == 20 ? 1.5f : 1.0f);
+    }
+    // The time line joins neighbouring points.
+    std::vector<FakeEngine::Line> segments = LinesOf(kTimeLine);
+    ASSERT_EQ(segments.size(), 20u);
+    for (size_t k = 0; k < segments.size(); ++k) {
+        EXPECT_FLOAT_EQ(segments[k].x1, dots[k].x);
+        EXPECT_FLOAT_EQ(segments[k].y1, dots[k].y);
+        EXPECT_FLOAT_EQ(segments[k].x2, dots[k + 1].x);
+        EXPECT_FLOAT_EQ(segments[k].y2, dots[k + 1].y);
+    }
+}
+
+TEST_F(ChartTest, FirstAndLastSolvesOfTheListAreDrawnLarger) {
+    AddRamp(21);
+    Build();
+    std::vector<Dot> dots = Points();
+    ASSERT_EQ(dots.size(), 21u);
+    for (size_t k = 0; k < dots.size(); ++k) {
+        EXPECT_FLOAT_EQ(dots[k].scale, k == 0 || k == 20 ? 1.5f : 1.0f) << k;
+    }
+}
+
+TEST_F(ChartTest, PenaltiesMoveAndColourThePoints) {
+    AddSolve(20.0f);             // the worst: the scale is 20 s, 6 pixels a second
+    AddSolve(8.0f, FLAG_PLUS2);  // plotted at 10 s
+    AddSolve(12.0f, FLAG_DNF);   // plotted at its recorded time, in red
+    Recalculate();
+    Build();
+    std::vector<Dot> dots = Points();
+    ASSERT_EQ(dots.size(), 3u);
+    EXPECT_FLOAT_EQ(dots[0].y, kTop);
+    EXPECT_FLOAT_EQ(dots[1].y, kTop + 6.0f * 10.0f);
+    EXPECT_FLOAT_EQ(dots[2].y, kTop + 6.0f * 8.0f);
+    EXPECT_EQ(dots[0].argb, kWhite);
+    EXPECT_EQ(dots[1].argb, kWhite);
+    EXPECT_EQ(dots[2].argb, kRed);
+}
+
+TEST_F(ChartTest, WithoutATimeToScaleByThePointsStayOnTheChart) {
+    // Every solve a DNF leaves no best or worst time; a solve that has just
+    // started leaves a time of 0. Neither may throw the points off the chart.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<float, int>> solves;
+        bool recalculate;
+    } cases[] = {
+        {"every solve a DNF", {{5.0f, FLAG_DNF}, {7.0f, FLAG_DNF}}, true},
+        {"first solve just started", {{0.0f, FLAG_NONE}}, false},
+        {"a single solve of 0 s", {{0.0f, FLAG_NONE}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.notches.clear();
+        session.stats = SessionStats();
+        for (const auto& solve : c.solves) AddSolve(solve.first, solve.second);
+        if (c.recalculate) Recalculate();
+        Build();
+        std::vector<Dot> dots = Points();
+        ASSERT_EQ(dots.size(), c.solves.size());
+        for (const Dot& dot : dots) {
+            EXPECT_TRUE(std::isfinite(dot.y));
+            EXPECT_GE(dot.y, kTop);
+            EXPECT_LE(dot.y, kBottom);
+        }
+        chart.reset();
+    }
+}
+
+TEST_F(ChartTest, WheelScrollsByOneSolveOnlyInsideTheArea) {
+    struct Case {
+        const char* where;
+        float x, y;
+        int wheel, frames;
+        int firstShown;
+    } cases[] = {
+        {"inside, up", 300, 450, -1, 3, 6},
+        {"inside, down past the end", 300, 450, +1, 3, 9},
+        {"inside, up past the start", 300, 450, -1, 20, 0},
+        {"top-left corner is inside", kLeft, kTop, -1, 1, 8},
+        {"right edge is outside", kLeft + kWidth, 450, -1, 1, 9},
+        {"bottom edge is outside", 300, kBottom, -1, 1, 9},
+        {"far away", 20, 20, -1, 5, 9},
+    };
+    AddRamp(30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Build();
+        Wheel(c.wheel, c.x, c.y, false, c.frames);
+        std::vector<Dot> dots = Points();
+        ASSERT_FALSE(dots.empty());
+        EXPECT_EQ(RampIndexAt(dots[0].y), c.firstShown);
+        chart.reset();
+    }
+}
+
+TEST_F(ChartTest, ShiftWheelChangesTheSpacingWhereverTheCursorIs) {
+    AddRamp(30);
+    Build();
+
+    // Outside the area: wider spacing, fewer points; the view does not move.
+    Wheel(+1, 20, 20, true);
+    std::vector<Dot> dots = Points();
+    ASSERT_EQ(dots.size(), 20u);  // 19 x 21 fits in 400 pixels, 20 x 21 does not
+    EXPECT_FLOAT_EQ(dots[1].x, kLeft + 21.0f);
+    EXPECT_EQ(RampIndexAt(dots[0].y), 9);
+
+    // Inside the area Shift still means spacing, not scrolling.
+    Wheel(-1, 300, 450, true, 2);
+    dots = Points();
+    EXPECT_FLOAT_EQ(dots[1].x, kLeft + 19.0f);
+    EXPECT_EQ(RampIndexAt(dots[0].y), 9);
+    EXPECT_EQ(dots.size(), 21u);  // no more solves after the first shown one
+
+    // Scrolled back by one, the narrower spacing shows one point more.
+    Wheel(-1, 300, 450, false);
+    EXPECT_EQ(Points().size(), 22u);
+}
+
+TEST_F(ChartTest, SpacingNeverFallsBelowATenthOfAPixel) {
+    AddRamp(30);
+    Build();
+    Wheel(-1, 20, 20, true, 25);
+    std::vector<Dot> dots = Points();
+    ASSERT_EQ(dots.size(), 21u);
+    EXPECT_FLOAT_EQ(dots[9].x, kLeft);
+    EXPECT_FLOAT_EQ(dots[10].x, kLeft + 1.0f);
+    EXPECT_FLOAT_EQ(dots[20].x, kLeft + 2.0f);
+
+    // From 0.1 one step up is 1.1.
+    Wheel(+1, 20, 20, true);
+    dots = Points();
+    EXPECT_FLOAT_EQ(dots[10].x, kLeft + 11.0f);
+    EXPECT_FLOAT_EQ(dots[20].x, kLeft + 22.0f);
+}
+
+TEST_F(ChartTest, RefreshMovesToTheEndAndKeepsTheSpacing) {
+    AddRamp(30);
+    Build();
+    Wheel(+1, 20, 20, true);        // spacing 21
+    Wheel(-1, 300, 450, false, 3);  // scrolled back to solve 6
+    AddRamp(40);
+    chart->Refresh();
+    std::vector<Dot> dots = Points();
+    ASSERT_EQ(dots.size(), 20u);
+    EXPECT_EQ(RampIndexAt(dots[0].y), 19);
+    EXPECT_FLOAT_EQ(dots[1].x, kLeft + 21.0f);
+}
+
+TEST_F(ChartTest, HoverNeedsTheCursorCloserThanFivePixels) {
+    struct Case {
+        float dx, dy;
+        bool hovered;
+    } cases[] = {
+        {0.0f, 0.0f, true}, {3.0f, 3.9f, true}, {-4.9f, 0.0f, true}, {3.0f, 4.0f, false}, {0.0f, -5.0f, false},
+    };
+    AddSolve(13.0f);  // one point, at (100, 400)
+    Recalculate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
+        Build();
+        engine.cursorX = kLeft + c.dx;
+        engine.cursorY = kTop + c.dy;
+        Frame();
+        EXPECT_EQ(CNotchesTooltip::Instance()->GetIndex(), c.hovered ? 0 : -1);
+        EXPECT_EQ(LinesOf(kGuide).size(), c.hovered ? 1u : 0u);
+        EXPECT_EQ(QuadsOf("square.png").size(), c.hovered ? 1u : 0u);
+        chart.reset();
+        CNotchesTooltip::DestroyInstance();
+    }
+}
+
+TEST_F(ChartTest, OnlyTheFirstPointWithinReachIsHovered) {
+    AddRamp(30);
+    Build();
+    Wheel(-1, 20, 20, true, 17);  // spacing 3: neighbours 5 pixels apart
+    std::vector<Dot> dots = Points();
+    ASSERT_GE(dots.size(), 2u);
+    ASSERT_FLOAT_EQ(dots[1].x - dots[0].x, 3.0f);
+
+    // Within reach of both, and closer to the second point.
+    engine.cursorX = dots[1].x - 0.5f;
+    engine.cursorY = dots[1].y + 1.0f;
+    ASSERT_LT(std::hypot(engine.cursorX - dots[0].x, engine.cursorY - dots[0].y), 5.0f);
+    Frame();
+
+    EXPECT_EQ(CNotchesTooltip::Instance()->GetIndex(), 9);
+    std::vector<FakeEngine::Line> guides = LinesOf(kGuide);
+    ASSERT_EQ(guides.size(), 1u);
+    EXPECT_FLOAT_EQ(guides[0].y1, dots[0].y);
+    EXPECT_FLOAT_EQ(guides[0].y2, dots[0].y);
+    EXPECT_FLOAT_EQ(guides[0].x1, kLeft - 10.0f);
+    EXPECT_FLOAT_EQ(guides[0].x2, kLeft + kWidth + 10.0f);
+    std::vector<DrawnQuad> squares = QuadsOf("square.png");
+    ASSERT_EQ(squares.size(), 1u);
+    EXPECT_FLOAT_EQ(squares[0].centerX, dots[0].x);
+    EXPECT_FLOAT_EQ(squares[0].centerY, dots[0].y);
+}
+
+TEST_F(ChartTest, RightClickOnAPointOpensItsComments) {
+    AddRamp(30);
+    Build();
+    std::vector<Dot> dots = Points();
+    ASSERT_EQ(dots.size(), 21u);
+
+    // A right click away from every point opens nothing.
+    engine.cursorX = dots[4].x + 10.0f;
+    engine.cursorY = dots[4].y;
+    engine.pressedKey = KEY_MOUSE_RIGHT;
+    Frame();
+    EXPECT_FALSE(CComments::Instance()->IsVisible());
+
+    engine.cursorX = dots[4].x + 1.0f;
+    engine.cursorY = dots[4].y - 1.0f;
+    engine.pressedKey = KEY_MOUSE_RIGHT;
+    Frame();
+    EXPECT_TRUE(CComments::Instance()->IsVisible());
+    EXPECT_EQ(CComments::Instance()->GetIndex(), 13);
+}
+
+TEST_F(ChartTest, AnOpenDialogBlocksWheelAndHover) {
+    struct Case {
+        const char* dialog;
+        bool comments;  // else the confirmation
+    } cases[] = {{"confirmation", false}, {"comments", true}};
+    AddRamp(30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        Build();
+        std::vector<Dot> before = Points();
+        if (c.comments) {
+            CComments::Instance()->Show(0);
+        } else {
+            CDialogConfirmation::Instance()->Show(0, "Delete notch?");
+        }
+
+        Wheel(-1, 300, 450, false, 3);
+        Wheel(+1, 20, 20, true, 3);
+        engine.cursorX = before[4].x;
+        engine.cursorY = before[4].y;
+        engine.pressedKey = KEY_MOUSE_RIGHT;
+        Frame();
+
+        // Still drawn, unmoved, and nothing hovered.
+        std::vector<Dot> after = DrawnDots();
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t k = 0; k < after.size(); ++k) {
+            EXPECT_FLOAT_EQ(after[k].x, before[k].x);
+            EXPECT_FLOAT_EQ(after[k].y, before[k].y);
+        }
+        EXPECT_EQ(CNotchesTooltip::Instance()->GetIndex(), -1);
+        EXPECT_TRUE(LinesOf(kGuide).empty());
+        // The right click on the point neither opened nor reopened the comments.
+        EXPECT_EQ(CComments::Instance()->IsVisible(), c.comments);
+        EXPECT_EQ(CComments::Instance()->GetIndex(), 0);
+
+        chart.reset();
+        CComments::DestroyInstance();
+        CDialogConfirmation::DestroyInstance();
+    }
+}
+
+TEST_F(ChartTest, AVeryLongListCostsOnlyTheShownPoints) {
+    // The walk over the points stops at the right edge, so a list of any
+    // length draws the same 21 points; the time per frame is reported, not
+    // judged.
+    const int count = 100000;
+    session.notches.reserve(count);
+    for (int i = 0; i < count; ++i) AddSolve(10.0f + static_cast<float>(i % 37));
+    Recalculate();
+    Build();
+
+    const int frames = 200;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        engine.cursorX = 300;
+        engine.cursorY = 450;
+        Frame();
+    }
+    auto elapsed = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start);
+    RecordProperty("microseconds_per_frame", std::to_string(elapsed.count() / frames));
+
+    EXPECT_EQ(DrawnDots().size(), 21u);
+    EXPECT_EQ(LinesOf(kTimeLine).size(), 20u);
+
+    // At the narrowest spacing, scrolled back far enough, the chart shows
+    // every point whose pixel column lies inside the area: 4010 of them,
+    // still not the whole list.
+    Wheel(-1, 300, 450, false, 5000);
+    Wheel(-1, 20, 20, true, 25);
+    EXPECT_EQ(Points().size(), 4010u);
+}
+
+}  // namespace
