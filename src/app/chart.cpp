@@ -169,7 +169,12 @@ void CChart::Render() {
                 hoverX = px;
                 hoverY = py;
                 m_tooltip->Show(index, false);
-                if (m_engine->Input_PressedKey() == KEY_MOUSE_RIGHT) m_comments->Show(index);
+                // While a solve runs every key must reach the timer to stop it;
+                // an open comments dialog would swallow them and the clock
+                // would run on, so the comments wait until the solve ends.
+                if (m_engine->Input_PressedKey() == KEY_MOUSE_RIGHT && !m_data->IsSolving()) {
+                    m_comments->Show(index);
+                }
             }
         }
 

@@ -2,6 +2,7 @@
 // of the points, the 21-solve window, wheel scrolling and Shift spacing,
 // hover with its guide line, tooltip and right click, dialogs, and a very
 // long list.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -27,7 +28,7 @@ const char* const kChartScript =
     "Sprite sprDot { texture = \"dot.png\" rect = 0, 0, 8, 8 hotspot = 4, 4 }\n"
     "Sprite sprSquare { texture = \"square.png\" rect = 0, 0, 12, 12 hotspot = 6, 6 }\n"
     "Sprite posChart { rect = 100, 400, 400, 120 }\n"
-    "FontX fntFont { filename = \"font.ttf\" size = 12 }\n";
+    "FontX fntFont { filename = \"sans.ttf\" size = 12 }\n";
 
 struct Dot {
     float x, y, scale;
@@ -132,6 +133,46 @@ TEST_F(ChartTest, SingleSolveIsScaledByTheCeilingOfItsTime) {
         EXPECT_FLOAT_EQ(axes[0].x2, kLeft + kWidth + 10.0f);
         EXPECT_FLOAT_EQ(axes[0].y1, kTop);
         EXPECT_FLOAT_EQ(axes[1].y1, kBottom);
+        chart.reset();
+    }
+}
+
+TEST_F(ChartTest, LabelsShowTheScaleAtTheTopAndZeroAtTheBottom) {
+    // The glyphs of the two labels, told apart by their height on screen;
+    // the top label is the scale, whole seconds, in the time format.
+    struct Case {
+        float worst;
+        size_t topGlyphs;
+    } cases[] = {
+        {12.5f, 5},  // "13.00"
+        {59.5f, 8},  // "01:00.00": rounded up into the minutes
+    };
+    engine.files["sans.ttf"] = ReadWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.worst);
+        session.notches.clear();
+        AddSolve(1.0f);
+        AddSolve(c.worst);
+        Recalculate();
+        Build();
+        Points();
+        size_t top = 0, bottom = 0;
+        float rightmost = 0.0f;
+        for (const Quad& quad : engine.quads) {
+            if (!quad.tex || !quad.tex->name.empty()) continue;  // glyphs live on an unnamed atlas
+            float middle = (quad.v[0].y + quad.v[2].y) / 2.0f;
+            if (middle < kTop + kHeight / 2.0f) {
+                ++top;
+                rightmost = std::max(rightmost, quad.v[1].x);
+            } else {
+                ++bottom;
+            }
+        }
+        EXPECT_EQ(top, c.topGlyphs);
+        EXPECT_EQ(bottom, 5u);  // "00.00"
+        // Right-aligned on the area's right edge.
+        EXPECT_LE(rightmost, kLeft + kWidth + 1.0f);
+        EXPECT_GE(rightmost, kLeft + kWidth - 4.0f);
         chart.reset();
     }
 }
@@ -359,8 +400,17 @@ TEST_F(ChartTest, RightClickOnAPointOpensItsComments) {
     Frame();
     EXPECT_FALSE(CComments::Instance()->IsVisible());
 
+    // Nor does one during a solve: the dialog would take the key meant to
+    // stop the clock.
+    CProfileData::Instance()->SetSolving(true);
     engine.cursorX = dots[4].x + 1.0f;
     engine.cursorY = dots[4].y - 1.0f;
+    engine.pressedKey = KEY_MOUSE_RIGHT;
+    Frame();
+    EXPECT_FALSE(CComments::Instance()->IsVisible());
+    EXPECT_EQ(LinesOf(kGuide).size(), 1u);  // the point is still marked
+
+    CProfileData::Instance()->SetSolving(false);
     engine.pressedKey = KEY_MOUSE_RIGHT;
     Frame();
     EXPECT_TRUE(CComments::Instance()->IsVisible());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,15 @@
 #include "helpers/vertex_color.h"
 #include "session/profile_data.h"
 #include "support/fake_engine.h"
+
+// A whole file from disk ("" when it cannot be read), for serving real
+// fonts through the fake engine.
+inline std::string ReadWholeFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream data;
+    data << in.rdbuf();
+    return data.str();
+}
 
 // One textured quad as the code under test drew it.
 struct DrawnQuad {
