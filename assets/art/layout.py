@@ -81,8 +81,10 @@ CURSOR = (20, 24)                # hot spot at the arrow's tip (1, 1)
 COMMENTS_DIALOG = (180, 170, 440, 260)
 COMMENTS_TEXT = (200, 216, 400, 150)        # textBox
 COMMENTS_BUTTONS = [("btnOk", "OK", 284), ("btnCancel", "Cancel", 406)]
-CONFIRM_DIALOG = (170, 225, 460, 150)
-CONFIRM_TEXT = (186, 276, 428, 40)          # textBox
+# The time list draws this dialog before "TIME-TABLE", the chart and the bottom
+# buttons are drawn, so it must stay clear of them (above y 368).
+CONFIRM_DIALOG = (170, 212, 460, 140)
+CONFIRM_TEXT = (186, 262, 428, 40)          # textBox
 CONFIRM_BUTTONS = [("btnYes", "Yes", 284), ("btnNo", "No", 406)]
 DIALOG_BUTTON_SIZE = (110, 32)
 DIALOG_BUTTON_BOTTOM_MARGIN = 14

@@ -293,6 +293,8 @@ def text_box(font, screen, x, y, align, text, colour=None):
 
 
 def timing_screen(pack, report, state):
+    """The screen in a timing state, and the rectangles the program draws after
+    the time list (and so over the confirmation dialog the time list draws)."""
     main = pack.script("res/resources")
     notches = pack.script("res/notches/resources")
     chart = pack.script("res/chart/resources")
@@ -382,6 +384,7 @@ def timing_screen(pack, report, state):
             strike.draw(screen, left + 7, y + row.h / 2)
 
     fixed["timetable"] = text_box(main.font("fntTitle2"), screen, 280, 370, ALIGN_CENTER, "TIME-TABLE")
+    after = [("TIME-TABLE", fixed["timetable"])]
 
     # Chart: 21 points, the worst on top.
     cx, cy, cw, ch = chart.rect("posChart")
@@ -405,9 +408,12 @@ def timing_screen(pack, report, state):
         dot.draw(screen, *point, scale=1.5 if i in (0, len(points) - 1) else 1.0,
                  colour=0xFFFF0000 if i == 12 else 0xFFFFFFFF)
     chart.sprite("sprSquare").draw(screen, *points[7])
+    # The chart's lines reach 10 pixels past its sides; its dots overhang it.
+    after.append(("the chart", (cx - 10, cy - 8, cx + cw + 10, cy + ch + 8)))
 
     for name in ("btnScramble", "btnMode", "btnOptions", "btnExit"):
-        main.animation(name).draw_at_position(screen, frame=1 if name == "btnMode" else 0)
+        box = main.animation(name).draw_at_position(screen, frame=1 if name == "btnMode" else 0)
+        after.append((name, box))
 
     # Nothing the program writes at a fixed place may overlap another.
     names = list(fixed)
@@ -419,14 +425,18 @@ def timing_screen(pack, report, state):
             if overlap(fixed[a], logo):
                 report.check(False, f"{a} {fixed[a]} overlaps a logo {logo}")
     main.sprite("sprCursor").draw(screen, 612, 230)
-    return screen
+    return screen, after
 
 
-def with_dialog(pack, report, screen, script, message, buttons, align, hovered):
+def with_dialog(pack, report, screen, script, message, buttons, align, hovered, drawn_after=()):
+    """`drawn_after`: rectangles the program draws over this dialog (the
+    confirmation is drawn by the time list, before the chart and the buttons)."""
     dialog = pack.script(script)
     screen = screen.copy()
     dialog.sprite("sprBlack").draw_at_position(screen)
-    dialog.sprite("sprDialog").draw_at_position(screen)
+    frame = dialog.sprite("sprDialog").draw_at_position(screen)
+    for label, box in drawn_after:
+        report.check(not overlap(frame, box), f"{script}: dialog {frame} clear of {label} {box}")
     x, y, w, h = dialog.rect("textBox")
     boxes, lines = dialog.font("fntTitle").render_box(screen, x, y, w, h, align, message)
     ink = union(boxes)
@@ -479,14 +489,14 @@ def main(argv):
     pack, out = Pack(argv[1]), argv[2]
     os.makedirs(out, exist_ok=True)
     report = Report()
-    scramble = timing_screen(pack, report, "scramble")
+    scramble, drawn_after_time_list = timing_screen(pack, report, "scramble")
     screens = {
         "screen_scramble.png": scramble,
-        "screen_inspect.png": timing_screen(pack, report, "inspect"),
-        "screen_running.png": timing_screen(pack, report, "running"),
+        "screen_inspect.png": timing_screen(pack, report, "inspect")[0],
+        "screen_running.png": timing_screen(pack, report, "running")[0],
         "screen_confirm.png": with_dialog(pack, report, scramble, "res/confirmation/resources",
                                           "Export session to HTML and start new one?",
-                                          ("btnYes", "btnNo"), 2, "btnYes"),
+                                          ("btnYes", "btnNo"), 2, "btnYes", drawn_after_time_list),
         "screen_comments.png": with_dialog(pack, report, scramble, "res/comments/resources",
                                            LONG_COMMENT + "|", ("btnOk", "btnCancel"), 0, "btnOk"),
         "screen_tooltips.png": with_tooltips(pack, report, scramble),
