@@ -346,8 +346,25 @@ def timing_screen(pack, report, state):
         if index == selected:
             puzzles.sprite("sprSelection").draw(screen, *point)
         strip.draw(screen, *point, frame=index, scale=1.05 if k == 2 else 1.0)
-    puzzles.sprite("sprMaskUp").draw_at_position(screen)
-    puzzles.sprite("sprMaskDn").draw_at_position(screen)
+    mask_up, mask_dn = puzzles.sprite("sprMaskUp"), puzzles.sprite("sprMaskDn")
+    mask_up.draw_at_position(screen)
+    mask_dn.draw_at_position(screen)
+    # While the strip slides, five icons move by up to one pitch; whatever
+    # leaves the four slots must be under a mask (hovered icons are larger).
+    covered_top, covered_bottom = mask_up.position[1], mask_dn.position[1] + mask_dn.h
+    view_top, view_bottom = mask_up.position[1] + mask_up.h, mask_dn.position[1]
+    reach = strip.w * 1.05 / 2
+    highest, lowest = y0 - 76 - reach, y0 + 76 * 4 + reach
+    report.check(covered_top <= highest and lowest <= covered_bottom,
+                 f"sliding icons ({highest:.0f} to {lowest:.0f}) stay under the masks "
+                 f"({covered_top:g} to {covered_bottom:g})")
+    still_top, still_bottom = y0 - reach, y0 + 76 * 3 + reach
+    report.check(view_top <= still_top and still_bottom <= view_bottom,
+                 f"the four resting icons ({still_top:.0f} to {still_bottom:.0f}) are clear of the masks "
+                 f"({view_top:g} to {view_bottom:g})")
+    for mask in (mask_up, mask_dn):
+        report.check(mask.position[0] <= x0 - reach and x0 + reach <= mask.position[0] + mask.w,
+                     "the masks are as wide as an enlarged icon")
     fixed["header_icon"] = strip.draw(screen, 200, 74, frame=selected)
     for name in ("btnPrev", "btnNext"):
         puzzles.animation(name).draw_at_position(screen)
