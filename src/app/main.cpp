@@ -2,13 +2,18 @@
 // everything down in a fixed order so that settings and the session are saved.
 #include <string>
 
+#include "app/notches_tooltip.h"
 #include "app/spinlap.h"
+#include "app/widgets/comments.h"
+#include "app/widgets/dialog_confirmation.h"
+#include "app/widgets/tooltip.h"
 #include "engine/core/qvx.h"
+#include "session/profile_data.h"
 
 namespace {
 CSpinLap* g_spinLap = nullptr;  // set once the screen exists
 
-bool FrameFunc() { return g_spinLap->Update(); }
+bool FrameFunc() { return g_spinLap->Frame(); }
 
 bool RenderFunc() {
     g_spinLap->Render();
@@ -50,6 +55,19 @@ int main() {
         engine->System_Start();
         delete g_spinLap;
         g_spinLap = nullptr;
+
+        // The shared objects go in a fixed order; each accessor creates its
+        // object on first use, so one never used is made and destroyed here.
+        CComments::Instance();
+        CComments::DestroyInstance();
+        CDialogConfirmation::Instance();
+        CDialogConfirmation::DestroyInstance();
+        CNotchesTooltip::Instance();
+        CNotchesTooltip::DestroyInstance();
+        CProfileData::Instance();
+        CProfileData::DestroyInstance();
+        CTooltip::Instance();
+        CTooltip::DestroyInstance();
 
         engine->Ini_WriteFlag("general", "windowed", engine->System_GetFlag(STATE_WINDOWED));
         engine->System_Close();

@@ -160,7 +160,10 @@ void CNotches::Render() {
             if (!dialogOpen && mouseX >= m_left && mouseX <= m_right && mouseY >= y &&
                 mouseY <= y + m_rowHeight) {
                 m_tooltip->Show(index, true);
-                if (m_engine->Input_PressedKey() == 325) m_comments->Show(index);
+                // Not during a solve: the open dialog would swallow the key
+                // meant to stop the clock.
+                if (m_engine->Input_PressedKey() == KEY_MOUSE_RIGHT && !m_data->IsSolving())
+                    m_comments->Show(index);
             }
         }
     }

@@ -1,15 +1,319 @@
 #include "app/spinlap.h"
 
+#include "app/chart.h"
+#include "app/human_time.h"
+#include "app/notches.h"
+#include "app/notches_tooltip.h"
+#include "app/widgets/comments.h"
+#include "app/widgets/dialog_confirmation.h"
+#include "app/widgets/gui_button.h"
+#include "app/widgets/tooltip.h"
 #include "engine/core/qvx.h"
+#include "engine/resources/resource_manager.h"
+#include "helpers/qvxGUIManager.h"
+#include "helpers/qvxSprite.h"
+#include "helpers/qvxxFont/qvxFontX.h"
+#include "puzzles/puzzles.h"
+#include "session/profile.h"
+#include "session/profile_data.h"
 
-CSpinLap::CSpinLap() : m_engine(Engine_Acquire()) {}
+namespace {
+constexpr int kKeyReturn = 13;
+constexpr int kKeySpace = 32;
+constexpr int kKeyC = 99, kKeyD = 100, kKeyM = 109, kKeyS = 115, kKeyX = 120;
+constexpr int kKeyLeftAlt = 308;
 
-CSpinLap::~CSpinLap() { m_engine->Engine_Release(); }
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kYellow = 0xFFFFFF00;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
 
-bool CSpinLap::Update() { return false; }
+// Where the two logos lead.
+constexpr const char* kLogoSites[2] = {"https://www.worldcubeassociation.org/",
+                                       "https://www.speedsolving.com/"};
+
+bool Inside(float x, float y, float left, float top, float right, float bottom) {
+    return x >= left && x <= right && y >= top && y <= bottom;
+}
+}  // namespace
+
+CSpinLap::CSpinLap(CProfile::Clock clock)
+    : m_engine(Engine_Acquire()),
+      m_data(CProfileData::Instance()),
+      m_confirmation(CDialogConfirmation::Instance()),
+      m_comments(CComments::Instance()),
+      m_notchesTooltip(CNotchesTooltip::Instance()),
+      m_tooltip(CTooltip::Instance()),
+      m_resources(std::make_unique<qvxResourceManager>("res/resources")) {
+    m_cursor = m_resources->GetSprite("sprCursor");
+    m_background = m_resources->GetSprite("sprBackground");
+    m_logo1 = m_resources->GetSprite("sprLogoJX");
+    m_logo2 = m_resources->GetSprite("sprLogoVQ");
+    m_fntScramble = m_resources->GetFontX("fntScramble");
+    m_fntTimerBig = m_resources->GetFontX("fntTimerBig");
+    if (m_fntTimerBig) m_fntTimerBig->SetScale(0.75f);
+    m_fntTimerSmall = m_resources->GetFontX("fntTimerSmall");
+    m_fntTitle = m_resources->GetFontX("fntTitle");
+    m_fntTitle2 = m_resources->GetFontX("fntTitle2");
+    m_fntVersion = m_resources->GetFontX("fntVersion");
+    m_effStart = m_resources->GetEffect("effStart");
+    m_effGetReady = m_resources->GetEffect("effGetReady");
+
+    int puzzle = m_engine->Ini_ReadNumber("general", "last_puzzle_type", 1);
+
+    m_profile = clock ? std::make_unique<CProfile>(clock) : std::make_unique<CProfile>();
+    m_profile->SelectPuzzle(puzzle);  // clamps to 0..10
+    UpdateSessionLabel();
+
+    m_puzzles = std::make_unique<CPuzzles>();
+    m_puzzles->Select(m_profile->GetCurrent());
+
+    m_notches = std::make_unique<CNotches>();
+    m_chart = std::make_unique<CChart>();
+    m_buttons = std::make_unique<qvxGUIManager>();
+    const char* names[] = {"btnScramble", "btnMode", "btnOptions", "btnExit"};
+    for (int id = kScramble; id <= kExit; ++id)
+        m_buttons->AddControl(
+            new CGUIButton(id, m_resources->GetAnimation(names[id - 1]), nullptr, nullptr));
+
+    NewScramble();
+}
+
+CSpinLap::~CSpinLap() {
+    m_engine->Ini_WriteNumber("general", "last_puzzle_type", m_profile->GetCurrent());
+    m_engine->Engine_Release();
+    m_chart.reset();
+    m_notches.reset();
+    m_profile.reset();  // saves the session
+    m_puzzles.reset();
+    m_buttons.reset();
+    m_resources.reset();
+}
+
+void CSpinLap::NewScramble() {
+    m_state = TIMING_SCRAMBLE;
+    m_puzzles->SetEnabled(true);
+    m_scramble.Generate(static_cast<unsigned>(m_puzzles->GetSelected()));
+}
+
+void CSpinLap::UpdateSessionLabel() {
+    CHumanTime human;
+    m_sessionLabel =
+        human.FormatDate(static_cast<std::time_t>(m_profile->GetSessionStart()), "%d.%m.%Y %H:%M");
+}
+
+void CSpinLap::Save() { m_profile->Save(); }
+
+void CSpinLap::HandleButton(int id) {
+    switch (id) {
+    case kScramble: NewScramble(); break;
+    case kOptions: m_confirmation->Show(kAskExport, "Export session to HTML and start new one?"); break;
+    case kExit: m_confirmation->Show(kAskExit, "Exit from timer?"); break;
+    default: break;  // the Mode button has no action
+    }
+}
+
+void CSpinLap::HandleLogos() {
+    float x, y;
+    m_engine->Input_GetCursor(&x, &y);
+    qvxSprite* logos[2] = {m_logo1, m_logo2};
+    for (int i = 0; i < 2; ++i) {
+        if (!logos[i]) continue;
+        float px, py, hx, hy;
+        logos[i]->GetPosition(&px, &py);
+        logos[i]->GetHotSpot(&hx, &hy);
+        float left = px - hx, top = py - hy;
+        if (!Inside(x, y, left, top, left + logos[i]->GetWidth(), top + logos[i]->GetHeight())) continue;
+        std::string text = std::string("Visit\n") + kLogoSites[i];
+        m_tooltip->Show(text.c_str());
+        if (m_engine->Input_PressedKey() == KEY_MOUSE_LEFT) m_engine->System_ShellOpen(kLogoSites[i]);
+    }
+}
+
+bool CSpinLap::Frame() {
+    float dt = m_engine->Timer_FrameDelta();
+    m_notchesTooltip->Update(dt);
+    m_tooltip->Update(dt);
+
+    if (m_puzzles->GetSelected() != m_lastPuzzle) {
+        m_lastPuzzle = m_puzzles->GetSelected();
+        NewScramble();
+        m_profile->SelectPuzzle(m_lastPuzzle);
+        m_notches->Refresh();
+        m_chart->Refresh();
+    }
+
+    m_profile->Advance(dt);
+
+    if (m_confirmation->IsVisible()) {
+        int kind = m_confirmation->GetKind();
+        int answer = m_confirmation->Update();
+        if (answer == CDialogConfirmation::kYes || answer == CDialogConfirmation::kNo) {
+            m_confirmation->Show(kind, nullptr);
+            if (answer == CDialogConfirmation::kYes) {
+                if (kind == kAskExit) return true;
+                if (kind == kAskExport) {
+                    m_profile->ExportHtml();
+                    m_profile->NewSession();
+                    Save();
+                    UpdateSessionLabel();
+                    NewScramble();
+                    m_notches->Refresh();
+                    m_chart->Refresh();
+                } else if (kind == kAskDelete) {
+                    if (m_data->DeleteLast()) {
+                        m_notches->Refresh();
+                        m_chart->Refresh();
+                        Save();
+                    }
+                }
+            }
+        }
+    } else if (m_comments->IsVisible()) {
+        if (m_comments->Update() && m_comments->StoredOnClose()) Save();
+    } else {
+        HandleLogos();
+        int clicked = m_buttons->Update(dt);
+        if (!m_data->IsSolving()) {
+            switch (m_engine->Input_PressedKey()) {
+            case kKeyC:
+                if (m_data->GetCount() > 0) m_comments->Show(m_data->GetCount() - 1);
+                HandleButton(clicked);
+                break;
+            case kKeyD:
+                if (m_data->GetCount() > 0) {
+                    m_data->SetFlag(-1);
+                    Save();
+                }
+                HandleButton(clicked);
+                break;
+            case kKeyS: NewScramble(); break;
+            case kKeyM: break;
+            default: HandleButton(clicked); break;
+            }
+        }
+        m_puzzles->Update();
+        if (m_notches->Update()) Save();
+        m_chart->Update();
+        StepTiming(dt);
+    }
+
+    if (m_engine->Input_IsDown(KEY_ANY_CTRL) && m_engine->Input_PressedKey() == kKeyS)
+        m_engine->System_SaveScreenshot(nullptr);
+    if (m_engine->Input_IsHeld(KEY_ANY_ALT) && m_engine->Input_IsDown(kKeyReturn))
+        m_engine->System_SetFlag(STATE_WINDOWED, !m_engine->System_GetFlag(STATE_WINDOWED));
+    if (m_engine->Input_IsHeld(kKeyLeftAlt) && m_engine->Input_IsDown(kKeyX)) return true;
+    return false;
+}
+
+void CSpinLap::StepTiming(float dt) {
+    if (m_confirmation->IsVisible()) return;
+    bool space = m_engine->Input_PressedKey() == kKeySpace;
+    switch (m_state) {
+    case TIMING_SCRAMBLE:
+        if (space) {
+            m_state = TIMING_INSPECT;
+            m_puzzles->SetEnabled(false);
+            m_inspection = kInspectionSeconds;
+            m_beepCountdown = 1.0f;
+            if (m_fntTimerBig) m_fntTimerBig->SetColor(kRed);
+        }
+        break;
+    case TIMING_INSPECT:
+        m_inspection -= dt;
+        if (m_inspection > 0.0f && !space) {
+            if (m_inspection <= 4.0f) {
+                m_beepCountdown -= dt;
+                if (m_beepCountdown <= 0.0f) {
+                    m_beepCountdown = 1.0f;
+                    m_engine->Sound_Play(m_effGetReady);
+                }
+            }
+        } else {
+            if (m_fntTimerBig) m_fntTimerBig->SetColor(kYellow);
+            m_state = TIMING_READY;
+        }
+        break;
+    case TIMING_READY:
+        m_inspection -= dt;
+        if (m_engine->Input_IsUp(kKeySpace) || m_inspection <= 0.0f) {
+            m_state = TIMING_RUNNING;
+            m_profile->SetRunning(true, m_scramble.GetText().c_str());
+            m_notches->Refresh();
+            m_chart->Refresh();
+            m_engine->Sound_Play(m_effStart);
+            if (m_fntTimerBig) m_fntTimerBig->SetColor(kWhite);
+        }
+        break;
+    case TIMING_RUNNING: {
+        int key = m_engine->Input_PressedKey();
+        if (key != 0 && key != KEY_MOUSE_LEFT && key != KEY_MOUSE_RIGHT && key != KEY_MOUSE_MIDDLE) {
+            m_profile->SetRunning(false, nullptr);
+            Save();
+            m_puzzles->SetEnabled(true);
+            m_state = TIMING_DONE;
+        }
+        break;
+    }
+    case TIMING_DONE:
+        if (space) NewScramble();
+        break;
+    default: break;
+    }
+}
 
 void CSpinLap::Render() {
     m_engine->Render_Begin(0);
-    m_engine->Render_Clear(0xFF1B1F27);
+    if (m_background) m_background->RenderAtPosition();
+    if (m_logo1) m_logo1->RenderAtPosition();
+    if (m_logo2) m_logo2->RenderAtPosition();
+    if (m_fntVersion) m_fntVersion->RenderTextF(794.0f, 581.0f, 1, "v.%d.%d.%d%s", 0, 4, 339, "b");
+    if (m_fntTimerSmall)
+        m_fntTimerSmall->RenderTextF(400.0f, 24.0f, 2, "Session: %s", m_sessionLabel.c_str());
+
+    CHumanTime human;
+    switch (m_state) {
+    case TIMING_SCRAMBLE:
+        if (m_fntTitle) m_fntTitle->RenderText(400.0f, 60.0f, 2, "SCRAMBLE");
+        if (m_fntScramble)
+            m_fntScramble->RenderBox(171.0f, 142.0f, 458.0f, 188.0f, 10, m_scramble.GetText().c_str());
+        break;
+    case TIMING_INSPECT:
+    case TIMING_READY:
+        if (m_fntTitle) m_fntTitle->RenderText(400.0f, 60.0f, 2, "GET READY!");
+        if (m_fntTimerBig)
+            m_fntTimerBig->RenderTextF(400.0f, 105.0f, 2, "%d", static_cast<int>(m_inspection) + 1);
+        break;
+    default:
+        if (m_fntTitle) m_fntTitle->RenderText(400.0f, 60.0f, 2, "YOUR TIME");
+        if (m_fntTimerBig)
+            m_fntTimerBig->RenderText(400.0f, 105.0f, 2, human.Format(m_data->GetStat(0)).c_str());
+        break;
+    }
+
+    float mouseX, mouseY;
+    m_engine->Input_GetCursor(&mouseX, &mouseY);
+    bool dialogOpen = m_confirmation->IsVisible() || m_comments->IsVisible();
+    for (int kind = 1; kind <= 7; ++kind) {
+        float y = 350.0f + 20.0f * kind;
+        if (m_fntTimerSmall)
+            m_fntTimerSmall->RenderText(607.0f, y, 2, human.Format(m_data->GetStat(kind)).c_str());
+        if (kind <= 2 && !dialogOpen && Inside(mouseX, mouseY, 567.0f, y, 657.0f, y + 18.0f)) {
+            const PuzzleSession* session = m_data->GetSession();
+            if (session) {
+                int index = kind == 1 ? session->stats.bestIndex : session->stats.worstIndex;
+                if (index >= 0) m_notchesTooltip->Show(index, true);
+            }
+        }
+    }
+
+    m_puzzles->Render();
+    m_notches->Render();
+    if (m_fntTitle2) m_fntTitle2->RenderText(280.0f, 370.0f, 2, "TIME-TABLE");
+    m_chart->Render();
+    m_buttons->Render();
+    m_notchesTooltip->Render();
+    m_tooltip->Render();
+    m_comments->Render();
+    if (m_cursor) m_cursor->RenderAt(mouseX, mouseY);
     m_engine->Render_End();
 }

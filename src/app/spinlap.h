@@ -1,19 +1,106 @@
-// CSpinLap: the timing screen. For now a plain screen that clears the frame;
-// the full screen replaces this class body.
+// CSpinLap: the program's one screen and its controller. It owns the panels
+// (puzzle selector, time list, chart, buttons), runs the timing state machine
+// that turns key presses into a recorded solve, reacts to the dialogs, and
+// draws everything each frame.
+//
+// Resources, from "res/resources": the sprites "sprCursor", "sprBackground",
+// "sprLogoJX", "sprLogoVQ"; the fonts "fntScramble", "fntTimerBig",
+// "fntTimerSmall", "fntTitle", "fntTitle2", "fntVersion"; the sounds
+// "effStart", "effGetReady"; the buttons "btnScramble", "btnMode",
+// "btnOptions", "btnExit".
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "puzzles/scramble.h"
+#include "session/profile.h"
+
 class QVX;
+class qvxResourceManager;
+class qvxGUIManager;
+class qvxSprite;
+class qvxFontX;
+class CProfileData;
+class CDialogConfirmation;
+class CComments;
+class CNotchesTooltip;
+class CTooltip;
+class CPuzzles;
+class CNotches;
+class CChart;
+
+enum TimingState {
+    TIMING_SCRAMBLE = 0,
+    TIMING_INSPECT = 1,
+    TIMING_READY = 2,
+    TIMING_RUNNING = 3,
+    TIMING_DONE = 4,
+};
 
 class CSpinLap {
 public:
-    CSpinLap();
+    // Button ids.
+    static constexpr int kScramble = 1, kMode = 2, kOptions = 3, kExit = 4;
+    // Confirmation kinds.
+    static constexpr int kAskDelete = 0, kAskExport = 1, kAskExit = 2;
+    static constexpr float kInspectionSeconds = 15.0f;
+
+    // `clock` measures solves (milliseconds, monotonic); empty takes the
+    // system's. Tests pass their own.
+    explicit CSpinLap(CProfile::Clock clock = {});
     virtual ~CSpinLap();
     CSpinLap(const CSpinLap&) = delete;
     CSpinLap& operator=(const CSpinLap&) = delete;
 
-    bool Update();  // true ends the program
+    bool Frame();   // true when the program is to end
     void Render();
+    void NewScramble();
+    void UpdateSessionLabel();
+
+    // For tests and the entry.
+    int GetState() const { return m_state; }
+    float GetInspection() const { return m_inspection; }
+    const std::string& GetScrambleText() const { return m_scramble.GetText(); }
+    const std::string& GetSessionLabel() const { return m_sessionLabel; }
+    CProfile* GetProfile() const { return m_profile.get(); }
+    CPuzzles* GetPuzzles() const { return m_puzzles.get(); }
+    CNotches* GetNotches() const { return m_notches.get(); }
 
 private:
+    void HandleButton(int id);
+    void StepTiming(float dt);
+    void HandleLogos();
+    void Save();
+
     QVX* m_engine;  // own reference, released in the destructor
+    CProfileData* m_data;                 // shared singletons, not owned
+    CDialogConfirmation* m_confirmation;
+    CComments* m_comments;
+    CNotchesTooltip* m_notchesTooltip;
+    CTooltip* m_tooltip;
+    std::unique_ptr<qvxResourceManager> m_resources;
+    std::unique_ptr<qvxGUIManager> m_buttons;
+    std::unique_ptr<CPuzzles> m_puzzles;
+    std::unique_ptr<CProfile> m_profile;
+    std::unique_ptr<CNotches> m_notches;
+    std::unique_ptr<CChart> m_chart;
+    qvxSprite* m_background = nullptr;  // everything below is owned by m_resources
+    qvxSprite* m_logo1 = nullptr;
+    qvxSprite* m_logo2 = nullptr;
+    qvxSprite* m_cursor = nullptr;
+    int m_state = TIMING_SCRAMBLE;
+    qvxFontX* m_fntScramble = nullptr;
+    qvxFontX* m_fntTimerBig = nullptr;
+    qvxFontX* m_fntTimerSmall = nullptr;
+    qvxFontX* m_fntTitle = nullptr;
+    qvxFontX* m_fntTitle2 = nullptr;
+    qvxFontX* m_fntVersion = nullptr;
+    void* m_effStart = nullptr;
+    void* m_effGetReady = nullptr;
+    float m_beepCountdown = 0.0f;
+    float m_inspection = 0.0f;
+    CScramble m_scramble;
+    std::string m_sessionLabel;
+    int m_lastPuzzle = 11;  // no puzzle yet, so the first frame takes the change path
 };

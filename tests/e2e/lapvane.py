@@ -93,7 +93,10 @@ class Lapvane:
         )
         if wait_window:
             self.window = self.wait_window()
-            self.wait_log("\n\n", timeout=10)  # start-up finished: System_Initiate logs an empty line last
+            self.wait_log("\n\n", timeout=10)
+            # No window manager here: give the window the keyboard focus.
+            self.xdotool("windowfocus", "--sync", self.window)
+            self.wait_drawn()  # start-up finished: System_Initiate logs an empty line last
         return self
 
     def wait_window(self, timeout=20):
@@ -122,6 +125,29 @@ class Lapvane:
                 pass
             time.sleep(0.05)
         raise AssertionError(f"log never showed {text!r}")
+
+    def screen_image(self):
+        """The whole X screen now, as a PIL image."""
+        from PIL import Image
+        path = os.path.join(self.profile_dir, "screen.png")
+        subprocess.run(["import", "-display", self.display.name, "-window", "root", path],
+                       check=True, env=self.env, capture_output=True)
+        with Image.open(path) as image:
+            return image.convert("RGB")
+
+    def wait_drawn(self, timeout=20):
+        """Waits for the first frame of the screen: keys sent before the frame
+        loop runs would be pressed and released within one pass, which the
+        program rightly ignores. The program's window is centred on the
+        screen, windowed or full screen, so its first frame lights the centre."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            image = self.screen_image()
+            if max(image.getpixel((image.width // 2, image.height // 2))) > 0:
+                time.sleep(0.2)
+                return
+            time.sleep(0.1)
+        raise AssertionError("the screen was never drawn")
 
     def stop(self, sig=signal.SIGTERM, timeout=20):
         """Ends the program with a signal and returns its exit code."""
@@ -157,8 +183,13 @@ class Lapvane:
         """Moves the pointer to window coordinates (keys go to the window under it)."""
         self.xdotool("mousemove", "--window", self.window, str(x), str(y))
 
-    def key(self, *keys, delay=12):
-        self.xdotool("key", "--delay", str(delay), *keys)
+    def key(self, *keys, hold=0.05):
+        """Presses and releases each key as a person does: held for a moment.
+        (A tap shorter than one frame is, by design, not seen as a press.)"""
+        for key in keys:
+            self.xdotool("keydown", key)
+            time.sleep(hold)
+            self.xdotool("keyup", key)
 
     def key_down(self, key):
         self.xdotool("keydown", key)
@@ -167,12 +198,17 @@ class Lapvane:
         self.xdotool("keyup", key)
 
     def type(self, text):
-        self.xdotool("type", "--delay", "30", text)
+        # Slower than xdotool's default: one character a frame at most is seen.
+        self.xdotool("type", "--delay", "80", text)
 
-    def click(self, x, y, button=1):
+    def click(self, x, y, button=1, hold=0.05):
+        """A click as a person makes it: the button stays down for a moment
+        (the program samples buttons once a frame)."""
         self.point(x, y)
         time.sleep(0.05)
-        self.xdotool("click", str(button))
+        self.xdotool("mousedown", str(button))
+        time.sleep(hold)
+        self.xdotool("mouseup", str(button))
 
     def wheel(self, x, y, steps):
         """Positive steps scroll down, negative up."""
@@ -221,3 +257,41 @@ class Scenarios:
 def main(scenarios_class):
     build_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../../build")
     sys.exit(1 if scenarios_class(build_dir).run() else 0)
+
+
+def resource_rect(script, name):
+    """Screen rectangle (left, top, width, height) of a sprite or animation
+    declared in a resource script of the pack's sources (assets/), from its
+    position, its rectangle's size and its hot spot."""
+    path = os.path.join(os.path.dirname(__file__), "../../assets", script)
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    start = text.index(f'"{name}"')
+    block = text[start:text.index("}", start)]
+    values = {}
+    for line in block.splitlines():
+        if "=" in line:
+            key, value = line.split("=", 1)
+            values[key.strip()] = [float(v) for v in value.replace('"', "").split(",")
+                                   if v.strip().lstrip("-").replace(".", "").isdigit()]
+    x, y = values.get("position", [0, 0])[:2]
+    hx, hy = values.get("hotspot", [0, 0])[:2]
+    w, h = values["rect"][2:4]
+    return x - hx, y - hy, w, h
+
+
+def resource_center(script, name):
+    left, top, width, height = resource_rect(script, name)
+    return int(left + width / 2), int(top + height / 2)
+
+
+def profile_notches(text, key):
+    """The notches of one puzzle in a saved profile: (date, time, flag,
+    scramble, comment) for each three-line group under `key`."""
+    lines = [line for line in text.split("\n") if line.startswith(key + " = ")]
+    values = [line[len(key) + 3:] for line in lines]
+    notches = []
+    for i in range(0, len(values) - 2, 3):
+        date, time_text, flag = values[i].split(" ")
+        notches.append((int(date), float(time_text), int(flag), values[i + 1], values[i + 2]))
+    return notches

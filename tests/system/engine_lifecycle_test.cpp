@@ -148,9 +148,9 @@ TEST_F(EngineLifecycle, ModeSwitchAndCloseAreLogged) {
     m_engine->System_SetFlag(STATE_WINDOWED, true);
     m_engine->System_Close();
     std::string log = ReadFile(m_log);
-    EXPECT_NE(log.find("\nSwitching videomode to fullscreen.\n\nSet fullscreen mode 800 x 600 x 32bpx"),
-              std::string::npos)
-        << log;
+    size_t toFullScreen = log.find("\nSwitching videomode to fullscreen.\n\n");
+    ASSERT_NE(toFullScreen, std::string::npos) << log;
+    EXPECT_NE(log.find("Set fullscreen mode 800 x 600 x 32bpx", toFullScreen), std::string::npos);
     EXPECT_NE(log.find("Switching videomode to windowed."), std::string::npos);
     EXPECT_EQ(log.substr(log.size() - 20), "\nFinishing...\nDone.\n");
     // System_Close saves the INI while video runs.

@@ -26,6 +26,15 @@ void QVX_main::InputStart() {
     m_input.mouseInside = true;
 }
 
+// SDL gives a modifier key's own press the modifier state from before it, so
+// Ctrl pressed alone looks like a plain key. It would then keep the latch while
+// held and the S of Ctrl+S would never be taken: the modifier keys themselves
+// (shift, ctrl, alt, meta, super) count as coming with modifiers.
+static bool CameWithModifiers(const SDL_keysym& key) {
+    if (key.sym >= SDLK_RSHIFT && key.sym <= SDLK_RSUPER) return true;
+    return (key.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT | KMOD_META)) != 0;
+}
+
 static void RestoreNativeWindow() {
     SDL_SysWMinfo wm;
     SDL_VERSION(&wm.version);
@@ -64,10 +73,14 @@ void QVX_main::PumpEvents() {
         }
         case SDL_KEYDOWN:
             if (!m_input.keyLatch) {
-                m_input.keyLatch = true;
                 m_input.pressedKey = event.key.keysym.sym;
-                m_input.latchWithModifiers = (event.key.keysym.mod & (KMOD_CTRL | KMOD_SHIFT |
-                                                                     KMOD_ALT | KMOD_META)) != 0;
+                // A modifier key is reported but never holds the latch: SDL
+                // gives its own press no modifier bits, so a latched Ctrl
+                // would swallow the S of Ctrl+S for as long as it is held.
+                bool modifierKey = event.key.keysym.sym >= SDLK_RSHIFT &&
+                                   event.key.keysym.sym <= SDLK_COMPOSE;
+                m_input.keyLatch = !modifierKey;
+                m_input.latchWithModifiers = CameWithModifiers(event.key.keysym);
                 tookKeyWithModifiers = m_input.latchWithModifiers;
             }
             m_input.typedChar = event.key.keysym.unicode;

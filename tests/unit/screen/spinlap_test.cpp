@@ -1,0 +1,351 @@
+// The timing screen driven frame by frame through the fake engine: the timing
+// state machine, the dialogs it answers, the global keys and the saves.
+#include "app/spinlap.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/notches.h"
+#include "app/notches_tooltip.h"
+#include "app/widgets/comments.h"
+#include "app/widgets/dialog_confirmation.h"
+#include "app/widgets/tooltip.h"
+#include "puzzles/puzzles.h"
+#include "session/profile_data.h"
+#include "support/fake_engine.h"
+
+namespace {
+
+constexpr int kSpace = 32;
+constexpr int kReturn = 13;
+constexpr int kEscape = 27;
+constexpr float kFrame = 0.016f;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The penalty flag of the first 3x3x3 notch in a saved profile: the last
+// number of the line "3X3X3 = date time flag".
+int SavedFlag(const std::string& profile) {
+    size_t line = profile.find("\n3X3X3 = ");
+    if (line == std::string::npos) return -1;
+    size_t end = profile.find('\n', line + 1);
+    size_t space = profile.rfind(' ', end);
+    return std::stoi(profile.substr(space + 1, end - space - 1));
+}
+
+void DestroySingletons() {
+    CComments::DestroyInstance();
+    CDialogConfirmation::DestroyInstance();
+    CNotchesTooltip::DestroyInstance();
+    CProfileData::DestroyInstance();
+    CTooltip::DestroyInstance();
+}
+
+class TimingScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/lapvane-screen-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+        m_engine.userFolder = m_folder;
+        m_engine.Install();
+        // Only the two sounds matter here; every other resource is missing,
+        // which the screen must survive.
+        m_engine.files["res/resources"] =
+            "Sound \"effGetReady\" {\n  filename = \"ready.wav\"\n}\n"
+            "Sound \"effStart\" {\n  filename = \"start.wav\"\n}\n";
+        m_engine.files["ready.wav"] = "RIFF";
+        m_engine.files["start.wav"] = "RIFF";
+        m_engine.ini.SetText("general", "last_puzzle_type", "1");
+        // Away from every panel: without art, every panel's rectangle is empty
+        // at the origin.
+        m_engine.cursorX = 790.0f;
+        m_engine.cursorY = 590.0f;
+        DestroySingletons();
+        m_screen = std::make_unique<CSpinLap>([this] { return m_clockMs; });
+        m_getReady = m_engine.soundsPlayed.size();
+    }
+    void TearDown() override {
+        m_screen.reset();
+        DestroySingletons();
+        std::filesystem::remove_all(m_folder);
+    }
+
+    // One frame as the engine runs it: input, Frame, Render, end of frame.
+    // The monotonic clock moves with the frame unless a test moves it itself.
+    bool Step(int key = 0, float dt = kFrame) {
+        m_engine.pressedKey = key;
+        // Keys with a character carry it too, as SDL's translation does.
+        m_engine.typedChar = key > 0 && key < 128 ? key : 0;
+        m_engine.delta = dt;
+        m_clockMs += dt * 1000.0;
+        bool end = m_screen->Frame();
+        m_screen->Render();
+        m_engine.EndFrame();
+        return end;
+    }
+    void Steps(int count) {
+        for (int i = 0; i < count; ++i) Step();
+    }
+    int Shown() const { return static_cast<int>(m_screen->GetInspection()) + 1; }
+    PuzzleSession* Session() { return CProfileData::Instance()->GetSession(); }
+    // Starts a solve: space, space held down, released.
+    void StartSolve() {
+        Step(kSpace);
+        m_engine.heldKeys.insert(kSpace);
+        Step(kSpace);
+        m_engine.heldKeys.erase(kSpace);
+        Step();
+        ASSERT_EQ(m_screen->GetState(), TIMING_RUNNING);
+    }
+
+    FakeEngine m_engine;
+    std::string m_folder;
+    double m_clockMs = 1000.0;
+    std::unique_ptr<CSpinLap> m_screen;
+    size_t m_getReady = 0;
+};
+
+TEST_F(TimingScreen, StartsOnTheSavedPuzzleWithAScramble) {
+    Step();
+    EXPECT_EQ(m_screen->GetState(), TIMING_SCRAMBLE);
+    EXPECT_EQ(m_screen->GetPuzzles()->GetSelected(), 1);
+    EXPECT_EQ(m_screen->GetProfile()->GetCurrent(), 1);
+    EXPECT_FALSE(m_screen->GetScrambleText().empty());
+    EXPECT_FALSE(m_screen->GetSessionLabel().empty());
+}
+
+TEST_F(TimingScreen, InspectionCountsDownFromSixteenAndReleaseStartsTheSolve) {
+    Step(kSpace);
+    EXPECT_EQ(m_screen->GetState(), TIMING_INSPECT);
+    EXPECT_EQ(Shown(), 16);  // the countdown has not moved in the starting frame
+    Step();
+    EXPECT_EQ(Shown(), 15);
+    m_engine.heldKeys.insert(kSpace);
+    Step(kSpace);
+    EXPECT_EQ(m_screen->GetState(), TIMING_READY);
+    Steps(30);  // held: still waiting
+    EXPECT_EQ(m_screen->GetState(), TIMING_READY);
+    EXPECT_EQ(CProfileData::Instance()->GetCount(), 0);
+    m_engine.heldKeys.erase(kSpace);
+    Step();
+    EXPECT_EQ(m_screen->GetState(), TIMING_RUNNING);
+    ASSERT_EQ(CProfileData::Instance()->GetCount(), 1);
+    EXPECT_EQ(Session()->notches[0].scramble, m_screen->GetScrambleText());
+    EXPECT_EQ(m_engine.soundsPlayed.size(), m_getReady + 1);  // "effStart"
+}
+
+TEST_F(TimingScreen, SpaceHeldThroughTheEndStartsTheSolveAtZero) {
+    Step(kSpace);
+    m_engine.heldKeys.insert(kSpace);
+    Step(kSpace);
+    int frames = 0;
+    while (m_screen->GetState() == TIMING_READY && frames < 2000) {
+        Step();
+        ++frames;
+    }
+    EXPECT_EQ(m_screen->GetState(), TIMING_RUNNING);
+    EXPECT_NEAR(frames * kFrame, 15.0f, 2 * kFrame);
+    EXPECT_EQ(CProfileData::Instance()->GetCount(), 1);
+}
+
+TEST_F(TimingScreen, InspectionRunningOutStartsTheSolveWithThreeBeeps) {
+    Step(kSpace);
+    size_t before = m_engine.soundsPlayed.size();
+    int frames = 0;
+    std::vector<float> beepsAt;  // seconds left when each beep sounded
+    while (m_screen->GetState() != TIMING_RUNNING && frames < 2000) {
+        size_t sounds = m_engine.soundsPlayed.size();
+        float left = m_screen->GetInspection();
+        Step();
+        if (m_engine.soundsPlayed.size() > sounds && m_screen->GetState() != TIMING_RUNNING)
+            beepsAt.push_back(left);
+        ++frames;
+    }
+    ASSERT_EQ(m_screen->GetState(), TIMING_RUNNING);
+    ASSERT_EQ(beepsAt.size(), 3u);
+    EXPECT_NEAR(beepsAt[0], 3.0f, 0.05f);
+    EXPECT_NEAR(beepsAt[1], 2.0f, 0.05f);
+    EXPECT_NEAR(beepsAt[2], 1.0f, 0.05f);
+    EXPECT_EQ(m_engine.soundsPlayed.size(), before + 4);  // three beeps and the start
+}
+
+TEST_F(TimingScreen, MouseButtonsDoNotStopASolveButAnyKeyDoesAndTheSolveIsSaved) {
+    StartSolve();
+    Steps(10);
+    for (int button : {KEY_MOUSE_LEFT, KEY_MOUSE_RIGHT, KEY_MOUSE_MIDDLE}) Step(button);
+    EXPECT_EQ(m_screen->GetState(), TIMING_RUNNING);
+    Step('q');
+    EXPECT_EQ(m_screen->GetState(), TIMING_DONE);
+    EXPECT_FALSE(CProfileData::Instance()->IsSolving());
+    // 10 frames, three clicks and the stopping frame, on the monotonic clock.
+    EXPECT_NEAR(Session()->notches[0].time, 14 * kFrame, 1e-4);
+    // Saved at once, not only at exit.
+    std::string profile = ReadFile(m_folder + "/spinlap.profile");
+    EXPECT_NE(profile.find(m_screen->GetScrambleText()), std::string::npos) << profile;
+    Step(kSpace);
+    EXPECT_EQ(m_screen->GetState(), TIMING_SCRAMBLE);
+}
+
+TEST_F(TimingScreen, AStalledFrameStillCountsInFull) {
+    StartSolve();
+    Steps(5);
+    // The engine caps a 1.5 s stall to one fixed frame; the clock does not lie.
+    m_clockMs += 1500.0 - kFrame * 1000.0;
+    Step();
+    Steps(5);
+    EXPECT_NEAR(CProfileData::Instance()->GetStat(0), 11 * kFrame, 1e-4);  // on screen
+    Step('x');
+    EXPECT_NEAR(Session()->notches[0].time, 1.5f + 11 * kFrame, 1e-3);
+}
+
+TEST_F(TimingScreen, ScrambleKeyDuringInspectionAbandonsIt) {
+    std::string first = m_screen->GetScrambleText();
+    Step(kSpace);
+    Steps(3);
+    Step('s');
+    EXPECT_EQ(m_screen->GetState(), TIMING_SCRAMBLE);
+    EXPECT_NE(m_screen->GetScrambleText(), first);
+    EXPECT_EQ(CProfileData::Instance()->GetCount(), 0);
+}
+
+TEST_F(TimingScreen, DialogsFreezeTheCountdownAndNoChangesNothing) {
+    Step(kSpace);
+    Steps(10);
+    float left = m_screen->GetInspection();
+    CDialogConfirmation::Instance()->Show(CSpinLap::kAskExit, "Exit from timer?");
+    Steps(60);
+    EXPECT_FLOAT_EQ(m_screen->GetInspection(), left);
+    EXPECT_FALSE(Step(kEscape));  // answered no
+    EXPECT_FALSE(CDialogConfirmation::Instance()->IsVisible());
+    EXPECT_EQ(m_screen->GetState(), TIMING_INSPECT);
+    Step();
+    EXPECT_LT(m_screen->GetInspection(), left);
+}
+
+TEST_F(TimingScreen, ExitEndsOnYesOrAtOnceWithAltX) {
+    CDialogConfirmation::Instance()->Show(CSpinLap::kAskExit, "Exit from timer?");
+    Step();
+    EXPECT_TRUE(Step(kReturn));
+
+    m_engine.heldKeys = {308, 'x', KEY_ANY_ALT};
+    EXPECT_TRUE(Step('x'));
+}
+
+TEST_F(TimingScreen, PuzzleChangeSelectsItsListAndMakesANewScramble) {
+    StartSolve();
+    Step('a');
+    Step(kSpace);
+    m_screen->GetPuzzles()->Select(5);
+    std::string before = m_screen->GetScrambleText();
+    Step();
+    EXPECT_EQ(m_screen->GetProfile()->GetCurrent(), 5);
+    EXPECT_EQ(CProfileData::Instance()->GetCount(), 0);
+    EXPECT_NE(m_screen->GetScrambleText(), before);
+    m_screen->GetPuzzles()->Select(1);
+    Step();
+    EXPECT_EQ(CProfileData::Instance()->GetCount(), 1);
+}
+
+TEST_F(TimingScreen, PenaltyKeyCyclesAndSaves) {
+    StartSolve();
+    Step('a');
+    const int expected[] = {FLAG_PLUS2, FLAG_DNF, FLAG_NONE};
+    for (int flag : expected) {
+        Step('d');
+        EXPECT_EQ(Session()->notches[0].flag, flag);
+        EXPECT_EQ(SavedFlag(ReadFile(m_folder + "/spinlap.profile")), flag);
+    }
+}
+
+TEST_F(TimingScreen, DeleteAskedByTheListRemovesTheLastSolveOnYes) {
+    StartSolve();
+    Step('a');
+    Step(127);  // Delete
+    ASSERT_TRUE(CDialogConfirmation::Instance()->IsVisible());
+    EXPECT_EQ(CDialogConfirmation::Instance()->GetKind(), CSpinLap::kAskDelete);
+    Step(kEscape);
+    EXPECT_EQ(CProfileData::Instance()->GetCount(), 1);
+    Step(127);
+    Step(kReturn);
+    EXPECT_EQ(CProfileData::Instance()->GetCount(), 0);
+}
+
+TEST_F(TimingScreen, CtrlSSavesAScreenshotAndMakesANewScramble) {
+    std::string before = m_screen->GetScrambleText();
+    m_engine.heldKeys = {KEY_ANY_CTRL, 306};
+    Step('s');
+    EXPECT_EQ(m_engine.screenshots, 1);
+    EXPECT_NE(m_screen->GetScrambleText(), before);
+}
+
+TEST_F(TimingScreen, ExportOnYesWritesThePageAndStartsANewSession) {
+    StartSolve();
+    Step('a');
+    std::string page = m_screen->GetProfile()->GetExportPath();
+    CDialogConfirmation::Instance()->Show(CSpinLap::kAskExport, "Export session to HTML and start new one?");
+    Step();
+    Step(kReturn);
+    EXPECT_TRUE(std::filesystem::exists(page)) << page;
+    EXPECT_EQ(CProfileData::Instance()->GetCount(), 0);
+    EXPECT_EQ(m_screen->GetState(), TIMING_SCRAMBLE);
+}
+
+TEST_F(TimingScreen, CommentTypedForTheLastSolveIsStoredAndSaved) {
+    StartSolve();
+    Step('a');
+    Step('c');
+    ASSERT_TRUE(CComments::Instance()->IsVisible());
+    for (char c : std::string("ok")) Step(c);
+    Step(kReturn);
+    EXPECT_FALSE(CComments::Instance()->IsVisible());
+    EXPECT_EQ(Session()->notches[0].comments, "ok");
+    EXPECT_NE(ReadFile(m_folder + "/spinlap.profile").find("ok"), std::string::npos);
+}
+
+TEST_F(TimingScreen, EveryKeyInEveryStateKeepsTheSessionSound) {
+    // A crude sweep: all keys through all states, then the list must still
+    // be consistent and the screen must still run.
+    for (int round = 0; round < 3; ++round) {
+        for (int key = 1; key <= 331; ++key) {
+            if (key == 308 || key == 'x') continue;  // Alt+X would end the program
+            bool end = Step(key);
+            if (end) break;
+            if (CDialogConfirmation::Instance()->IsVisible()) Step(kEscape);
+            if (CComments::Instance()->IsVisible()) Step(kEscape);
+        }
+    }
+    PuzzleSession* session = Session();
+    ASSERT_NE(session, nullptr);
+    for (const Notch& notch : session->notches) EXPECT_GE(notch.time, 0.0f);
+}
+
+TEST_F(TimingScreen, LastPuzzleIsStoredAndOutOfRangeValuesAreClamped) {
+    m_screen->GetPuzzles()->Select(7);
+    Step();
+    m_screen.reset();
+    EXPECT_STREQ(m_engine.ini.GetText("general", "last_puzzle_type", ""), "7");
+
+    for (const char* stored : {"-5", "99"}) {
+        DestroySingletons();
+        m_engine.ini.SetText("general", "last_puzzle_type", stored);
+        m_screen = std::make_unique<CSpinLap>([this] { return m_clockMs; });
+        Step();
+        int current = m_screen->GetProfile()->GetCurrent();
+        EXPECT_GE(current, 0) << stored;
+        EXPECT_LE(current, 10) << stored;
+        m_screen.reset();
+    }
+}
+
+}  // namespace
