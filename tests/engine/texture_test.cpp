@@ -249,9 +249,14 @@ TEST_F(TextureTest, TexturesSurviveAWindowedFullScreenSwitch) {
     engine.System_SetFlag(STATE_WINDOWED, false);
     engine.System_SetFlag(STATE_WINDOWED, true);
     std::vector<std::string> log = LogSince(mark);
-    std::string joined;
-    for (const std::string& line : log) joined += line + "\n";
-    ASSERT_FALSE(LogHasLine(log, "  (EE) Can't init video.")) << joined;
+    if (LogHasLine(log, "  (EE) Can't init video.")) {
+        // Video is down; bring it back for the tests that follow.
+        for (int attempt = 0; attempt < 5 && !engine.System_Initiate(); ++attempt) {
+        }
+        std::string joined;
+        for (const std::string& line : log) joined += line + "\n";
+        FAIL() << "the video mode switch failed:\n" << joined;
+    }
 
     // Same records, live GL objects, same content.
     EXPECT_TRUE(glIsTexture(blank->glName));

@@ -26,12 +26,7 @@ void QVX_main::InputStart() {
     m_input.mouseInside = true;
 }
 
-// SDL gives a modifier key's own press the modifier state from before it, so
-// Ctrl pressed alone looks like a plain key. It would then keep the latch while
-// held and the S of Ctrl+S would never be taken: the modifier keys themselves
-// (shift, ctrl, alt, meta, super) count as coming with modifiers.
 static bool CameWithModifiers(const SDL_keysym& key) {
-    if (key.sym >= SDLK_RSHIFT && key.sym <= SDLK_RSUPER) return true;
     return (key.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT | KMOD_META)) != 0;
 }
 

@@ -1,0 +1,363 @@
+// Input: SDL events injected into the real event queue, one event pass at a
+// time, and real X events sent with xdotool.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine_fixture.h"
+
+namespace enginetest {
+namespace {
+
+void PushKey(bool down, SDLKey sym, Uint16 unicode = 0, SDLMod mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.type = event.type;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
+    event.key.keysym.unicode = down ? unicode : 0;
+    SDL_PushEvent(&event);
+}
+
+void PushButton(bool down, Uint8 button, Uint16 x = 10, Uint16 y = 10) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.type = event.type;
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+void PushMotion(Uint16 x, Uint16 y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+}
+
+void PushActive(Uint8 state, bool gain) {
+    SDL_Event event{};
+    event.type = SDL_ACTIVEEVENT;
+    event.active.type = SDL_ACTIVEEVENT;
+    event.active.state = state;
+    event.active.gain = gain ? 1 : 0;
+    SDL_PushEvent(&event);
+}
+
+int g_focusLost = 0, g_focusGained = 0;
+bool OnFocusLost() { return ++g_focusLost, false; }
+bool OnFocusGained() { return ++g_focusGained, false; }
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Whatever earlier tests left: no latch, no buttons, empty frame.
+        PushKey(false, SDLK_a);
+        for (Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT}) PushButton(false, button);
+        engine.RunEventPass();
+        engine.EndFrameInput();
+    }
+    // One pass of the loop followed by the frame: what the frame saw.
+    struct Frame {
+        int pressed, typed, wheel;
+    };
+    Frame PassAndFrame() {
+        engine.RunEventPass();
+        Frame frame{engine.Input_PressedKey(), engine.Input_TypedChar(), engine.Input_WheelDelta()};
+        engine.EndFrameInput();
+        return frame;
+    }
+
+    QVX_main& engine = Engine();
+};
+
+TEST_F(InputTest, KeyLatchReportsAHeldKeyOnce) {
+    PushKey(true, SDLK_a, 'a');
+    Frame first = PassAndFrame();
+    EXPECT_EQ(SDLK_a, first.pressed);
+    EXPECT_EQ('a', first.typed);
+
+    // Auto-repeat: no new press, but the character again.
+    PushKey(true, SDLK_a, 'a');
+    Frame repeat = PassAndFrame();
+    EXPECT_EQ(0, repeat.pressed);
+    EXPECT_EQ('a', repeat.typed);
+
+    PushKey(false, SDLK_a);
+    EXPECT_EQ(0, PassAndFrame().pressed);
+    PushKey(true, SDLK_b, 'b');
+    EXPECT_EQ(SDLK_b, PassAndFrame().pressed);
+}
+
+TEST_F(InputTest, KeyCombinationsRepeatAsNewPresses) {
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        PushKey(true, SDLK_s, 19, KMOD_LCTRL);
+        EXPECT_EQ(SDLK_s, PassAndFrame().pressed) << "repeat " << repeat;
+    }
+    // The latch was released at the end of each pass: a plain key is taken too.
+    PushKey(true, SDLK_d, 'd');
+    EXPECT_EQ(SDLK_d, PassAndFrame().pressed);
+    PushKey(false, SDLK_d);
+    PassAndFrame();
+
+    // SDL reports a modifier key's own press without its modifier bit; held,
+    // it must not keep the S of Ctrl+S from being taken.
+    for (SDLKey modifier : {SDLK_LCTRL, SDLK_RCTRL, SDLK_LSHIFT, SDLK_RALT, SDLK_LMETA, SDLK_RSUPER}) {
+        SCOPED_TRACE(modifier);
+        PushKey(true, modifier, 0, KMOD_NONE);
+        EXPECT_EQ(modifier, PassAndFrame().pressed);
+        PushKey(true, SDLK_s, 's', KMOD_LCTRL);
+        EXPECT_EQ(SDLK_s, PassAndFrame().pressed);
+        PushKey(false, SDLK_s);
+        PushKey(false, modifier);
+        PassAndFrame();
+    }
+    // Both in one pass.
+    PushKey(true, SDLK_LCTRL, 0, KMOD_NONE);
+    PushKey(true, SDLK_s, 's', KMOD_LCTRL);
+    EXPECT_EQ(SDLK_s, PassAndFrame().pressed);
+}
+
+TEST_F(InputTest, PerFrameValuesFollowTheEventOrder) {
+    struct Case {
+        const char* what;
+        void (*push)();
+        int pressed, typed, wheel;
+    };
+    const Case cases[] = {
+        {"two keys in one frame: first pressed, last typed",
+         [] {
+             PushKey(true, SDLK_a, 'a');
+             PushKey(true, SDLK_RIGHT, 0);
+         },
+         SDLK_a, 0, 0},
+        {"a tap released before the frame: only its character",
+         [] {
+             PushKey(true, SDLK_x, 'x');
+             PushKey(false, SDLK_x);
+         },
+         0, 'x', 0},
+        {"a button after a key overwrites the pressed key",
+         [] {
+             PushKey(true, SDLK_k, 'k');
+             PushButton(true, SDL_BUTTON_LEFT);
+         },
+         KEY_MOUSE_LEFT, 'k', 0},
+        {"buttons report their codes, the last one wins",
+         [] {
+             PushButton(true, SDL_BUTTON_RIGHT);
+             PushButton(true, SDL_BUTTON_MIDDLE);
+         },
+         KEY_MOUSE_MIDDLE, 0, 0},
+        {"three wheel steps up",
+         [] {
+             for (int i = 0; i < 3; ++i) {
+                 PushButton(true, SDL_BUTTON_WHEELUP);
+                 PushButton(false, SDL_BUTTON_WHEELUP);
+             }
+         },
+         0, 0, -3},
+        {"two down and one up",
+         [] {
+             PushButton(true, SDL_BUTTON_WHEELDOWN);
+             PushButton(true, SDL_BUTTON_WHEELDOWN);
+             PushButton(true, SDL_BUTTON_WHEELUP);
+         },
+         0, 0, 1},
+        {"a Unicode character beyond 7 bits",
+         [] { PushKey(true, static_cast<SDLKey>(SDLK_WORLD_4), 0x0416); },
+         SDLK_WORLD_4, 0x0416, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.push();
+        Frame frame = PassAndFrame();
+        EXPECT_EQ(c.pressed, frame.pressed);
+        EXPECT_EQ(c.typed, frame.typed);
+        EXPECT_EQ(c.wheel, frame.wheel);
+        // Everything per frame is gone in the next one.
+        Frame next = PassAndFrame();
+        EXPECT_EQ(0, next.pressed);
+        EXPECT_EQ(0, next.typed);
+        EXPECT_EQ(0, next.wheel);
+    }
+}
+
+TEST_F(InputTest, ValuesGatheredWithoutAFrameWaitForTheNextOne) {
+    // Passes that produce no frame keep what they gathered.
+    PushKey(true, SDLK_q, 'q');
+    engine.RunEventPass();
+    PushButton(true, SDL_BUTTON_WHEELDOWN);
+    engine.RunEventPass();
+    engine.RunEventPass();
+    EXPECT_EQ(SDLK_q, engine.Input_PressedKey());
+    EXPECT_EQ('q', engine.Input_TypedChar());
+    EXPECT_EQ(1, engine.Input_WheelDelta());
+    // A release in a later pass clears the pressed key before the frame.
+    PushKey(false, SDLK_q);
+    engine.RunEventPass();
+    EXPECT_EQ(0, engine.Input_PressedKey());
+    EXPECT_EQ('q', engine.Input_TypedChar());
+}
+
+TEST_F(InputTest, ButtonsAreHeldUntilReleased) {
+    struct Case {
+        Uint8 button;
+        int code;
+    };
+    for (Case c : {Case{SDL_BUTTON_LEFT, KEY_MOUSE_LEFT}, Case{SDL_BUTTON_RIGHT, KEY_MOUSE_RIGHT},
+                   Case{SDL_BUTTON_MIDDLE, KEY_MOUSE_MIDDLE}}) {
+        SCOPED_TRACE(c.code);
+        PushButton(true, c.button);
+        engine.RunEventPass();
+        EXPECT_TRUE(engine.Input_IsDown(c.code));
+        EXPECT_TRUE(engine.Input_IsHeld(c.code));
+        EXPECT_FALSE(engine.Input_IsUp(c.code));
+        PushButton(false, c.button);
+        engine.RunEventPass();
+        EXPECT_FALSE(engine.Input_IsDown(c.code));
+        EXPECT_TRUE(engine.Input_IsUp(c.code));
+    }
+    // Codes beyond the engine's range, or negative, are never held.
+    for (int code : {332, 400, 100000, -1}) EXPECT_FALSE(engine.Input_IsDown(code)) << code;
+    EXPECT_STREQ("a", engine.Input_KeyName(SDLK_a));
+    EXPECT_NE(nullptr, engine.Input_KeyName(5000));
+}
+
+TEST_F(InputTest, CursorIsClampedToTheWindowAndTracksItsInside) {
+    struct Case {
+        Uint16 x, y;
+        float expectedX, expectedY;
+    };
+    for (Case c : {Case{120, 45, 120, 45}, Case{5000, 700, 800, 600}, Case{800, 600, 800, 600}, Case{0, 0, 0, 0}}) {
+        PushMotion(c.x, c.y);
+        engine.RunEventPass();
+        float x = -1, y = -1;
+        engine.Input_GetCursor(&x, &y);
+        EXPECT_EQ(c.expectedX, x);
+        EXPECT_EQ(c.expectedY, y);
+    }
+    PushActive(SDL_APPMOUSEFOCUS, false);
+    engine.RunEventPass();
+    EXPECT_FALSE(engine.Input_CursorInside());
+    PushActive(SDL_APPMOUSEFOCUS, true);
+    engine.RunEventPass();
+    EXPECT_TRUE(engine.Input_CursorInside());
+}
+
+TEST_F(InputTest, ActivationCallsTheFocusHandlers) {
+    engine.System_SetHandler(STATE_FOCUS_LOST_FUNC, OnFocusLost);
+    engine.System_SetHandler(STATE_FOCUS_GAIN_FUNC, OnFocusGained);
+    g_focusLost = g_focusGained = 0;
+    PushActive(SDL_APPINPUTFOCUS, false);
+    engine.RunEventPass();
+    EXPECT_EQ(1, g_focusLost);
+    PushActive(SDL_APPINPUTFOCUS | SDL_APPACTIVE, true);
+    engine.RunEventPass();
+    EXPECT_EQ(1, g_focusGained);
+    // Mouse focus alone is not activation.
+    PushActive(SDL_APPMOUSEFOCUS, false);
+    engine.RunEventPass();
+    EXPECT_EQ(1, g_focusLost);
+    engine.System_SetHandler(STATE_FOCUS_LOST_FUNC, nullptr);
+    engine.System_SetHandler(STATE_FOCUS_GAIN_FUNC, nullptr);
+}
+
+// Real X events: xdotool moves the pointer into the window (without a window
+// manager, keys go to the window under the pointer), presses keys and clicks.
+class RealInputTest : public InputTest {
+protected:
+    static bool Xdotool(const std::string& arguments) {
+        for (int attempt = 0; attempt < 5; ++attempt)
+            if (std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0) return true;
+        return false;
+    }
+    // The engine's window; a few tries, since the X server now and then
+    // refuses a connection.
+    static std::string WindowId() {
+        std::string command = std::string("xdotool search --limit 1 --name '") + kCaption + "' 2>/dev/null";
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            std::FILE* pipe = popen(command.c_str(), "r");
+            if (!pipe) continue;
+            char line[64] = {};
+            std::string id = std::fgets(line, sizeof line, pipe) ? line : "";
+            pclose(pipe);
+            while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+            if (!id.empty()) return id;
+            SDL_Delay(100);
+        }
+        return "";
+    }
+    // Event passes until `seen` holds; the X server delivers in a few
+    // milliseconds, the bound only keeps a lost event from hanging the test.
+    template <typename Condition>
+    bool PumpUntil(Condition seen) {
+        for (int pass = 0; pass < 500; ++pass) {
+            engine.RunEventPass();
+            if (seen()) return true;
+            SDL_Delay(5);
+        }
+        return false;
+    }
+};
+
+TEST_F(RealInputTest, XdotoolKeysAndClicksReachTheEngine) {
+    const std::string window = WindowId();
+    ASSERT_FALSE(window.empty()) << "window not found";
+    ASSERT_TRUE(Xdotool("mousemove --window " + window + " 123 234"));
+    EXPECT_TRUE(PumpUntil([&] {
+        float x = 0, y = 0;
+        engine.Input_GetCursor(&x, &y);
+        return x == 123 && y == 234;
+    }));
+
+    ASSERT_TRUE(Xdotool("keydown --delay 0 g"));
+    EXPECT_TRUE(PumpUntil([&] { return engine.Input_PressedKey() == SDLK_g; }));
+    EXPECT_EQ('g', engine.Input_TypedChar());
+    EXPECT_TRUE(engine.Input_IsDown(SDLK_g));
+    engine.EndFrameInput();
+    ASSERT_TRUE(Xdotool("keyup --delay 0 g"));
+    EXPECT_TRUE(PumpUntil([&] { return !engine.Input_IsDown(SDLK_g); }));
+
+    // Either control key answers the combined code, which is never pressed.
+    ASSERT_TRUE(Xdotool("keydown --delay 0 Control_L"));
+    EXPECT_TRUE(PumpUntil([&] { return engine.Input_IsDown(KEY_ANY_CTRL); }));
+    const int control = engine.Input_PressedKey();
+    EXPECT_TRUE(control == SDLK_RCTRL || control == SDLK_LCTRL) << control;
+    engine.EndFrameInput();
+    // The control key took the latch, yet the next key is taken: a key that
+    // comes with modifiers releases the latch at the end of its pass.
+    ASSERT_TRUE(Xdotool("keydown --delay 0 s"));
+    EXPECT_TRUE(PumpUntil([&] { return engine.Input_PressedKey() == SDLK_s; }));
+    ASSERT_TRUE(Xdotool("keyup --delay 0 s"));
+    ASSERT_TRUE(Xdotool("keyup --delay 0 Control_L"));
+    EXPECT_TRUE(PumpUntil([&] { return !engine.Input_IsDown(KEY_ANY_CTRL); }));
+    EXPECT_NE(KEY_ANY_CTRL, engine.Input_PressedKey());
+    engine.EndFrameInput();
+
+    ASSERT_TRUE(Xdotool("mousedown 1"));
+    EXPECT_TRUE(PumpUntil([&] { return engine.Input_IsDown(KEY_MOUSE_LEFT); }));
+    EXPECT_EQ(KEY_MOUSE_LEFT, engine.Input_PressedKey());
+    ASSERT_TRUE(Xdotool("mouseup 1"));
+    EXPECT_TRUE(PumpUntil([&] { return !engine.Input_IsDown(KEY_MOUSE_LEFT); }));
+    engine.EndFrameInput();
+
+    ASSERT_TRUE(Xdotool("click 5 click 5"));
+    int wheel = 0;
+    EXPECT_TRUE(PumpUntil([&] { return (wheel = engine.Input_WheelDelta()) >= 2; }));
+    EXPECT_EQ(2, wheel);
+    engine.EndFrameInput();
+}
+
+}  // namespace
+}  // namespace enginetest
