@@ -55,8 +55,9 @@ void PkwareKeys::Update(uint8_t plain) {
 }
 
 uint8_t PkwareKeys::DecryptByte(uint8_t cipher) {
-    uint16_t temp = static_cast<uint16_t>((m_keys[2] & 0xFFFF) | 2);
-    uint8_t plain = cipher ^ static_cast<uint8_t>((temp * (temp ^ 1)) >> 8);
+    // Unsigned 32-bit arithmetic: the product of two 16-bit values overflows an int.
+    const uint32_t temp = (m_keys[2] & 0xFFFFu) | 2u;
+    uint8_t plain = cipher ^ static_cast<uint8_t>(((temp * (temp ^ 1u)) >> 8) & 0xFFu);
     Update(plain);
     return plain;
 }

@@ -3,6 +3,7 @@
 // packs and disk, and damaged archives.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -273,6 +274,31 @@ TEST_F(PackTest, DiskFilesAreFoundBesideTheExecutableFromAnyDirectory) {
     EXPECT_EQ(nullptr, engine.Data_Load(nullptr, &size));
     EXPECT_EQ(0u, size);
     engine.Data_Free(nullptr);
+}
+
+TEST_F(PackTest, ShortDiskReadIsLoggedAndTheBufferKept) {
+    // sysfs files claim 4096 bytes and hold a few: a real short read.
+    const std::string source = "/sys/devices/system/cpu/online";
+    struct stat info {};
+    if (stat(source.c_str(), &info) != 0 || info.st_size <= 0) GTEST_SKIP() << source << " is not available";
+    const std::string actual = ReadFile(source);
+    ASSERT_LT(actual.size(), static_cast<size_t>(info.st_size));
+    ASSERT_EQ(0, symlink(source.c_str(), Abs("short.txt").c_str()));
+    const std::string logPath = Abs("engine.log");
+    engine.System_SetText(STATE_LOG_FILE, logPath.c_str());
+
+    uint32_t size = 0;
+    void* data = engine.Data_Load(Rel("short.txt").c_str(), &size);
+    ASSERT_NE(nullptr, data);
+    EXPECT_EQ(static_cast<uint32_t>(info.st_size), size);
+    EXPECT_EQ(actual, std::string(static_cast<char*>(data), actual.size()));
+    // The unread rest is zeroed, not left as it was.
+    const size_t rest = size - actual.size();
+    EXPECT_EQ(std::string(rest, '\0'), std::string(static_cast<char*>(data) + actual.size(), rest));
+    engine.Data_Free(data);
+    engine.System_SetText(STATE_LOG_FILE, nullptr);
+    EXPECT_EQ("Readed " + std::to_string(actual.size()) + " butes instead " + std::to_string(info.st_size) + "\n",
+              ReadFile(logPath));
 }
 
 TEST_F(PackTest, MakePathAppendsToTheExecutableFolder) {
