@@ -47,6 +47,17 @@ void QVX_main::Engine_Release() {
 
 bool QVX_main::VideoRunning() const { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
+bool QVX_main::StartVideoSubsystem() {
+    // An X server under load now and then refuses a new connection for a
+    // moment; a few quick retries keep that from ending the program. A
+    // display that is really missing still fails within half a second.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == 0) return true;
+        SDL_Delay(100);
+    }
+    return false;
+}
+
 // ---- States ---------------------------------------------------------------
 
 void QVX_main::System_SetFlag(int id, bool value) {
@@ -202,7 +213,7 @@ bool QVX_main::System_Initiate() {
     Log_Write("***********************************\n");
     Log_Write("Initialize SDL-video, v%d.%d.%d", 1, 2, 11);
 
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) {
+    if (!StartVideoSubsystem()) {
         Log_Write("  (EE) Unable to initialize SDL: %s", SDL_GetError());
         std::fprintf(stderr, "Lapvane: unable to initialize SDL: %s\n", SDL_GetError());
         return false;

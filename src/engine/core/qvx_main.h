@@ -168,6 +168,7 @@ private:
 
     // Area helpers, each in the file of its area.
     bool VideoRunning() const;
+    bool StartVideoSubsystem();       // SDL video, with a few retries
     bool SetVideoMode();              // video mode and GL state; logs every step
     void SwitchVideoMode();           // windowed <-> full screen while running
     void ApplyCursorAndGrab();

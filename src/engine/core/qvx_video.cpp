@@ -125,7 +125,7 @@ void QVX_main::SwitchVideoMode() {
     RenderRelease();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     Log_Write("\n\n");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0 || !SetVideoMode()) Log_Write("  (EE) Can't init video.");
+    if (!StartVideoSubsystem() || !SetVideoMode()) Log_Write("  (EE) Can't init video.");
     TexturesAfterModeSwitch();
     InputStart();
 }
