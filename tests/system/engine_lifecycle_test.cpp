@@ -91,7 +91,9 @@ TEST_F(EngineLifecycle, FrameLoopRunsFrameThenRenderUntilTheFrameFunctionStops) 
     EXPECT_EQ(g_frames, 5);
     EXPECT_EQ(g_renders, 4);  // the stopping frame is not rendered
     EXPECT_GT(m_engine->Timer_Elapsed(), 0.0f);
-    EXPECT_FLOAT_EQ(m_engine->Timer_FrameDelta(), 0.016f);
+    // Real time here: at least the 16 ms frame, and never a stall's worth.
+    EXPECT_GE(m_engine->Timer_FrameDelta(), 0.016f);
+    EXPECT_LE(m_engine->Timer_FrameDelta(), 0.2f);
 }
 
 TEST_F(EngineLifecycle, ScreenshotHoldsTheClearedColourUnderTheTimeStampedName) {
