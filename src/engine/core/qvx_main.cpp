@@ -28,6 +28,8 @@ QVX_main::QVX_main() {
     m_seed = now;
     m_exeFolder = platform::ExecutableFolder();
     Log_Write("Detected executable path is: %s", m_exeFolder.c_str());
+    m_frameLog = FrameLog::FromEnvironment();
+    if (m_frameLog) m_frameLog->Mark("constructed", CountersForLog());
 }
 
 QVX_main::~QVX_main() {
@@ -231,6 +233,7 @@ bool QVX_main::System_Initiate() {
     AudioOpen();
     InputStart();
     Log_Write("%s", "");
+    if (m_frameLog) m_frameLog->Mark("initiated", CountersForLog());
     return true;
 }
 
@@ -260,6 +263,7 @@ bool QVX_main::System_Start() {
         return false;
     }
     m_active = true;
+    if (m_frameLog) m_frameLog->Mark("loop", CountersForLog());
     RunFrameLoop(*this, m_timing);
     m_active = false;
     return true;
@@ -267,9 +271,23 @@ bool QVX_main::System_Start() {
 
 uint32_t QVX_main::Ticks() { return SDL_GetTicks(); }
 void QVX_main::Sleep1ms() { SDL_Delay(1); }
-bool QVX_main::CallFrame() { return m_frameFunc(); }
+bool QVX_main::CallFrame() {
+    if (m_frameLog) m_frameLog->BeginFrame(CountersForLog());
+    return m_frameFunc();
+}
 void QVX_main::CallRender() {
     if (m_renderFunc) m_renderFunc();
+    if (m_frameLog) m_frameLog->EndFrame(CountersForLog());
+}
+
+FrameLogCounters QVX_main::CountersForLog() {
+    FrameLogCounters counters;
+    counters.drawCalls = m_render.drawCalls;
+    counters.primitives = m_render.primitiveCount;
+    counters.dataLoads = m_dataLoads;
+    counters.packReads = m_packReads;
+    counters.unlocks = m_textureUnlocks;
+    return counters;
 }
 void QVX_main::ResetFrameInput() {
     m_input.pressedKey = 0;

@@ -3,9 +3,11 @@
 // small struct of its own.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/audio_state.h"
+#include "engine/core/frame_log.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/ini_file.h"
 #include "engine/core/input_state.h"
@@ -193,6 +195,7 @@ private:
     void UnlinkTexture(qvxTexture* tex);
     void ForgetRenderTargetsOf(const qvxTexture* tex);
     std::string BesideExecutable(const char* name) const;  // executable folder + name
+    FrameLogCounters CountersForLog();
 
     // Handlers
     qvxCallback m_frameFunc = nullptr, m_renderFunc = nullptr;
@@ -220,4 +223,7 @@ private:
     CIniFile m_ini;
     AudioState m_audio;
     unsigned m_pretendMissing = 0;  // MissingFeature bits set by a test
+    // Benchmark log (LAPVANE_FRAME_LOG); null in every ordinary run.
+    std::unique_ptr<FrameLog> m_frameLog;
+    uint64_t m_dataLoads = 0, m_packReads = 0, m_textureUnlocks = 0;
 };

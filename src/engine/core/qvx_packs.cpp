@@ -59,11 +59,13 @@ void QVX_main::Pack_DetachAll() { m_packs.packs.clear(); }
 void* QVX_main::Data_Load(const char* name, uint32_t* size) {
     if (size) *size = 0;
     if (!name) return nullptr;
+    ++m_dataLoads;
 
     for (const AttachedPack& attached : m_packs.packs) {
         size_t entrySize = 0;
         pack::HeapBlock block = pack::ReadEntry(attached.fileName, name, attached.password, entrySize);
         if (!block) continue;
+        ++m_packReads;
         if (size) *size = static_cast<uint32_t>(entrySize);
         return block.release();
     }

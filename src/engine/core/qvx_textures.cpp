@@ -307,6 +307,7 @@ uint32_t* QVX_main::Texture_LockPixels(qvxTexture* tex, bool readOnly, int, int,
 void QVX_main::Texture_UnlockPixels(qvxTexture* tex) {
     if (!tex || !tex->pixels) return;
     if (!tex->readOnlyLock && VideoRunning()) {
+        ++m_textureUnlocks;
         Render_BindTexture(tex);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->width, tex->height, GL_RGBA, GL_UNSIGNED_BYTE,
