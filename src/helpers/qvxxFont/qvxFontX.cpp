@@ -302,8 +302,11 @@ void qvxFontX::RenderText(float x, float y, int align, const char16_t* text) {
         }
         const GlyphRecord* g = Find(ch, text + i, length - i);
         if (!g || !g->sprite) continue;  // FreeType could not load it: no glyph, no advance
-        g->sprite->RenderTransformed(pen + static_cast<float>(g->left) * hscale, baseline - static_cast<float>(g->top),
-                                     m_rotation, hscale, m_scale);
+        // The bearing above the baseline scales with the glyph; unscaled, a
+        // small glyph such as '.' would drop below the digits at scale 0.75.
+        g->sprite->RenderTransformed(pen + static_cast<float>(g->left) * hscale,
+                                     baseline - static_cast<float>(g->top) * m_scale, m_rotation,
+                                     hscale, m_scale);
         pen += (static_cast<float>(g->advance) + m_tracking) * hscale;
     }
 }
