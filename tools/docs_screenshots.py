@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Takes the screenshots of the README and docs/ from the real program under a
+private X server: a seeded session of 30 solves, then each screen state,
+dialog and tooltip, driven with xdotool as a person would.
+
+Usage: /usr/bin/python3 tools/docs_screenshots.py [build dir] [output dir]
+"""
+
+import os
+import random
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "../tests/e2e"))
+from lapvane import Lapvane, resource_center  # noqa: E402
+
+KEYS = ["2X2X2", "3X3X3", "4X4X4", "5X5X5", "6X6X6", "7X7X7", "SQUARE-1", "PYRAMINX",
+        "MASTER PYRAMORPHINX", "MEGAMINX", "MEGA"]
+MOVES = ["R", "L", "U", "D", "F", "B"]
+
+
+def seeded_profile(solves=30):
+    """A profile text with `solves` 3x3x3 solves, a few with penalties and comments."""
+    rng = random.Random(7)
+    lines = ["; ==================================================== ;",
+             ";  Global profile data                                 ;",
+             ";  DO NOT EDIT !!!                                     ;",
+             ";  Line started with semicolon treated as comment line ;",
+             "; ==================================================== ;", ""]
+    start = int(time.time()) - 3600
+    for key in KEYS:
+        lines += ["; " + "-" * 54, f"; {key} related section", "; " + "-" * 54]
+        if key == "3X3X3":
+            for i in range(solves):
+                scramble = " ".join(rng.choice(MOVES) + rng.choice(["", "'", "2"]) for _ in range(25))
+                flag = 2 if i == 11 else 1 if i in (5, 23) else 0
+                comment = "Lost the cross edge, then a long look for the last pair." if i == 29 else ""
+                lines += [f"{key} = {start + i * 90} {rng.uniform(14.0, 24.0):.3f} {flag}",
+                          f"{key} = {scramble}", f"{key} = {comment}"]
+        lines.append("")
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "../build")
+    out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(HERE, "../docs/screenshots")
+    os.makedirs(out, exist_ok=True)
+    with Lapvane(build) as app:
+        app.write("spinlap.profile", seeded_profile())
+        app.start()
+        geometry = app.xdotool("getwindowgeometry", app.window).stdout
+        x0, y0 = [int(v) for v in geometry.split("Position: ")[1].split(" ")[0].split(",")]
+
+        def shot(name):
+            time.sleep(0.4)
+            image = app.screen_image().crop((x0, y0, x0 + 800, y0 + 600))
+            image.save(os.path.join(out, name + ".png"))
+            print("saved", name)
+
+        app.point(420, 300)
+        shot("scramble")
+        # A row of the time list: its tooltip.
+        app.point(730, 300)
+        shot("time_list_tooltip")
+        x, y = resource_center("res/resources", "sprLogoJX")
+        app.point(x, y)
+        shot("logo_tooltip")
+        app.point(420, 300)
+        x, y = resource_center("res/resources", "btnExit")
+        app.click(x, y)
+        shot("confirmation")
+        app.key("Escape")
+        app.point(420, 300)
+        app.key("c")
+        time.sleep(0.4)
+        app.type("Good cross, slow F2L")
+        shot("comments")
+        app.key("Escape")
+        app.key("space")
+        time.sleep(1.2)
+        shot("inspection")
+        app.key_down("space")
+        time.sleep(0.3)
+        app.key_up("space")
+        time.sleep(1.5)
+        shot("running")
+        app.key("a")
+        shot("done")
+        app.stop()
+
+
+if __name__ == "__main__":
+    main()
