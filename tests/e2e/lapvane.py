@@ -1,11 +1,12 @@
 """Drives the real Lapvane program under a private X server, as a person would.
 
 Each scenario gets its own Xvfb display and its own USERPROFILE folder, starts
-build/spinlap from its build folder, and talks to it only through X input
-(xdotool) and what it leaves behind: the window, screenshots and the files in
-the per-user folder.
+spinlap from its build folder (or from a private copy of it), and talks to it
+only through X input (xdotool) and what it leaves behind: the window,
+screenshots and the files in the per-user folder.
 """
 
+import ctypes
 import os
 import shutil
 import signal
@@ -13,6 +14,37 @@ import subprocess
 import sys
 import tempfile
 import time
+
+# Catalogue order: index -> profile key, and the short names the export uses.
+PUZZLE_KEYS = ["2X2X2", "3X3X3", "4X4X4", "5X5X5", "6X6X6", "7X7X7", "SQUARE_1", "PYRAMINX",
+               "MASTER_PYRAMORPHINX", "MEGAMINX", "MEGA"]
+SHORT_NAMES = ["2x2x2", "3x3x3", "4x4x4", "5x5x5", "6x6x6", "7x7x7", "Square-1", "Pyraminx",
+               "Master Pyramorphinx", "Megaminx", "Mega"]
+
+PROFILE_HEADER = (
+    "; ==================================================== ;\n"
+    ";  Global profile data                                 ;\n"
+    ";  DO NOT EDIT !!!                                     ;\n"
+    ";  Line started with semicolon treated as comment line ;\n"
+    "; ==================================================== ;\n"
+    "\n")
+SECTION_RULE = "; " + "-" * 54
+
+
+class SkipScenario(Exception):
+    """Raised by a scenario that cannot run on this machine (said why)."""
+
+
+def wait_for(condition, timeout=10, interval=0.05, what="condition"):
+    """Polls `condition` until it returns something true and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(interval)
 
 
 class Display:
@@ -46,18 +78,50 @@ class Display:
                 self.process.kill()
 
 
+class Install:
+    """A private copy of the program's folder: the program, its pack and its
+    icon. Screenshots land in the program's folder, and some scenarios need a
+    folder without a pack or with another one, so they run from a copy."""
+
+    def __init__(self, build_dir, pack=True):
+        self.path = tempfile.mkdtemp(prefix="lapvane-install-")
+        shutil.copy2(os.path.join(build_dir, "spinlap"), self.path)
+        shutil.copytree(os.path.join(build_dir, "icons"), os.path.join(self.path, "icons"))
+        if pack:
+            shutil.copy2(os.path.join(build_dir, "spinlap.pak"), self.path)
+
+    @property
+    def pack(self):
+        return os.path.join(self.path, "spinlap.pak")
+
+    def files(self, pattern_start, pattern_end=""):
+        return sorted(name for name in os.listdir(self.path)
+                      if name.startswith(pattern_start) and name.endswith(pattern_end))
+
+    def close(self):
+        shutil.rmtree(self.path, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
 class Lapvane:
     """One run of the program with a fresh (or given) per-user folder."""
 
-    def __init__(self, build_dir, profile_dir=None, display=None, env=None):
+    def __init__(self, build_dir, profile_dir=None, display=None, env=None, program_dir=None):
         self.build_dir = os.path.abspath(build_dir)
+        self.program_dir = os.path.abspath(program_dir or build_dir)
         self.own_profile = profile_dir is None
         self.profile_dir = profile_dir or tempfile.mkdtemp(prefix="lapvane-e2e-")
         self.own_display = display is None
         self.display = display or Display()
         self.env = dict(os.environ)
+        # Local time is UTC so that the tests can predict dates and file names.
         self.env.update({"DISPLAY": self.display.name, "USERPROFILE": self.profile_dir,
-                         "SDL_AUDIODRIVER": "dummy"})
+                         "SDL_AUDIODRIVER": "dummy", "TZ": "UTC"})
         if env:
             self.env.update(env)
         self.process = None
@@ -79,25 +143,63 @@ class Lapvane:
 
     def write(self, name, text):
         os.makedirs(self.data_dir, exist_ok=True)
-        with open(self.data_file(name), "w", encoding="utf-8") as f:
+        with open(self.data_file(name), "wb" if isinstance(text, bytes) else "w",
+                  encoding=None if isinstance(text, bytes) else "utf-8") as f:
             f.write(text)
+
+    def notches(self, key="3X3X3"):
+        """The notches of one puzzle in the saved profile (empty when none)."""
+        try:
+            return profile_notches(self.read("spinlap.profile"), key)
+        except FileNotFoundError:
+            return []
+
+    def wait_notches(self, key, predicate, timeout=10, what=None):
+        """Waits until the saved profile's notches of `key` satisfy
+        `predicate` (the program saves after every change) and returns them."""
+        found = []
+
+        def check():
+            found[:] = self.notches(key)
+            return predicate(found)
+        wait_for(check, timeout, what=what or f"the profile's {key} notches to change")
+        return list(found)
 
     # ---- the process
     def start(self, wait_window=True, cwd=None):
         self.process = subprocess.Popen(
-            [os.path.join(self.build_dir, "spinlap")],
-            cwd=cwd or self.build_dir,
+            [os.path.join(self.program_dir, "spinlap")],
+            cwd=cwd or self.program_dir,
             env=self.env,
             stdout=subprocess.PIPE,
             stderr=subprocess.PIPE,
         )
         if wait_window:
-            self.window = self.wait_window()
-            self.wait_log("\n\n", timeout=10)
-            # No window manager here: give the window the keyboard focus.
-            self.xdotool("windowfocus", "--sync", self.window)
-            self.wait_drawn()  # start-up finished: System_Initiate logs an empty line last
+            self.wait_log("\n\n", timeout=20)  # System_Initiate logs an empty line last
+            self.focus()
+            self.wait_drawn()
         return self
+
+    def focus(self, tries=20):
+        """No window manager here: gives the window the keyboard focus. SDL
+        may still replace its window while it sets the video mode, so a
+        window that vanished meanwhile is looked for again."""
+        for _ in range(tries):
+            self.window = self.wait_window()
+            if self.xdotool("windowfocus", "--sync", self.window, check=False).returncode == 0:
+                return
+            time.sleep(0.1)
+        raise AssertionError("the Lapvane window could not be given the focus")
+
+    def find_window(self):
+        result = self.xdotool("search", "--name", "^Lapvane$", check=False)
+        for window in result.stdout.split():
+            # SDL may replace its window while it sets the video mode;
+            # take the one that is mapped at the program's size.
+            geometry = self.xdotool("getwindowgeometry", window, check=False).stdout
+            if "800x600" in geometry:
+                return window
+        return None
 
     def wait_window(self, timeout=20):
         deadline = time.time() + timeout
@@ -105,15 +207,18 @@ class Lapvane:
             if self.process.poll() is not None:
                 code = self.wait_exit()
                 raise AssertionError(f"spinlap exited early with {code}: {self.stderr.strip()}")
-            result = self.xdotool("search", "--name", "^Lapvane$", check=False)
-            for window in result.stdout.split():
-                # SDL may replace its window while it sets the video mode;
-                # take the one that is mapped at the program's size.
-                geometry = self.xdotool("getwindowgeometry", window, check=False).stdout
-                if "800x600" in geometry:
-                    return window
+            window = self.find_window()
+            if window:
+                return window
             time.sleep(0.1)
         raise AssertionError("the Lapvane window did not appear")
+
+    def refocus(self):
+        """After a switch of the window mode the program may have a new
+        window; finds it again and gives it the keyboard focus."""
+        time.sleep(0.3)
+        self.focus()
+        self.wait_drawn()
 
     def wait_log(self, text, timeout=10):
         deadline = time.time() + timeout
@@ -133,7 +238,28 @@ class Lapvane:
         subprocess.run(["import", "-display", self.display.name, "-window", "root", path],
                        check=True, env=self.env, capture_output=True)
         with Image.open(path) as image:
-            return image.convert("RGB")
+            image = image.convert("RGB")
+        os.remove(path)
+        return image
+
+    def window_geometry(self):
+        text = self.xdotool("getwindowgeometry", "--shell", self.window).stdout
+        values = dict(line.split("=", 1) for line in text.split() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def window_image(self, tries=8):
+        """What the program's window shows now, 800 x 600, in window pixels.
+        The capture is repeated until two in a row agree, so that a frame
+        being put on the screen while it is read cannot mix two frames."""
+        x, y, width, height = self.window_geometry()
+        previous = None
+        for _ in range(tries):
+            image = self.screen_image().crop((x, y, x + width, y + height))
+            if previous is not None and image.tobytes() == previous.tobytes():
+                return image
+            previous = image
+            time.sleep(0.1)
+        return previous
 
     def wait_drawn(self, timeout=20):
         """Waits for the first frame of the screen: keys sent before the frame
@@ -180,16 +306,18 @@ class Lapvane:
                               check=check)
 
     def point(self, x, y):
-        """Moves the pointer to window coordinates (keys go to the window under it)."""
+        """Moves the pointer to window coordinates."""
         self.xdotool("mousemove", "--window", self.window, str(x), str(y))
 
-    def key(self, *keys, hold=0.05):
+    def key(self, *keys, hold=0.1):
         """Presses and releases each key as a person does: held for a moment.
-        (A tap shorter than one frame is, by design, not seen as a press.)"""
+        (A tap shorter than one frame is, by design, not seen as a press; on
+        a busy machine a frame can take several times its 16 ms.)"""
         for key in keys:
             self.xdotool("keydown", key)
             time.sleep(hold)
             self.xdotool("keyup", key)
+            time.sleep(0.03)
 
     def key_down(self, key):
         self.xdotool("keydown", key)
@@ -199,9 +327,9 @@ class Lapvane:
 
     def type(self, text):
         # Slower than xdotool's default: one character a frame at most is seen.
-        self.xdotool("type", "--delay", "80", text)
+        self.xdotool("type", "--delay", "120", text)
 
-    def click(self, x, y, button=1, hold=0.05):
+    def click(self, x, y, button=1, hold=0.1):
         """A click as a person makes it: the button stays down for a moment
         (the program samples buttons once a frame)."""
         self.point(x, y)
@@ -209,19 +337,66 @@ class Lapvane:
         self.xdotool("mousedown", str(button))
         time.sleep(hold)
         self.xdotool("mouseup", str(button))
+        time.sleep(0.03)
+
+    def click_resource(self, script, name, button=1):
+        self.click(*resource_center(script, name), button=button)
 
     def wheel(self, x, y, steps):
-        """Positive steps scroll down, negative up."""
+        """Positive steps scroll down, negative up; one notch a frame."""
         self.point(x, y)
         button = "5" if steps > 0 else "4"
         for _ in range(abs(steps)):
             self.xdotool("click", button)
+            time.sleep(0.05)
 
     def screenshot(self, path):
         """What the screen shows now, as PNG (taken from outside the program)."""
         subprocess.run(["import", "-display", self.display.name, "-window", "root", path],
                        check=True, env=self.env)
         return path
+
+    # ---- a solve, as a person makes it
+    def solve(self, seconds, stop_key="a"):
+        """A new scramble ("s" also leaves the finished state), inspection,
+        space pressed and released, a solve of about `seconds`, stopped by a
+        key. Returns (shortest, longest): the bounds, seen from here, of the
+        time between the release of space and the stopping key."""
+        self.key("s")
+        self.key("space")
+        time.sleep(0.3)
+        self.key_down("space")
+        time.sleep(0.2)
+        released_before = time.monotonic()
+        self.key_up("space")
+        released_after = time.monotonic()
+        time.sleep(seconds)
+        stop_before = time.monotonic()
+        self.xdotool("keydown", stop_key)
+        stop_after = time.monotonic()
+        time.sleep(0.1)
+        self.xdotool("keyup", stop_key)
+        return stop_before - released_after, stop_after - released_before
+
+    # ---- the session's end
+    def exported_pages(self):
+        return sorted(name for name in os.listdir(self.data_dir)
+                      if name.startswith("session-") and name.endswith(".html"))
+
+    def export(self):
+        """Export button, the question answered with Return; waits for the
+        page and returns its file name and text."""
+        before = set(self.exported_pages())
+        self.click_resource("res/resources", "btnOptions")
+        time.sleep(0.3)
+        self.key("Return")
+        names = wait_for(lambda: set(self.exported_pages()) - before, what="the exported page")
+        assert len(names) == 1, names
+        name = names.pop()
+        # The page is complete once the new, empty session has been saved.
+        wait_for(lambda: " = " not in self.read("spinlap.profile"), what="the new session")
+        with open(self.data_file(name), encoding="utf-8") as f:
+            return name, f.read()
 
     def __enter__(self):
         return self
@@ -230,39 +405,59 @@ class Lapvane:
         self.close()
 
 
+def plausible(recorded, bounds):
+    """A recorded solve time agrees with what the test saw: the program sees
+    each key at its next frame, so it may be late by a frame or a few under
+    load, never by a whole second."""
+    shortest, longest = bounds
+    return shortest - 0.1 <= recorded <= longest + 0.35
+
+
 class Scenarios:
     """A tiny runner: every method named scenario_* runs on its own; the exit
-    code is the number of failures."""
+    code tells whether any failed. A name given after the build folder runs
+    only the scenarios whose names contain it."""
 
-    def __init__(self, build_dir):
-        self.build_dir = build_dir
+    def __init__(self, build_dir, only=None):
+        self.build_dir = os.path.abspath(build_dir)
+        self.only = only
 
     def run(self):
         names = sorted(n for n in dir(self) if n.startswith("scenario_"))
-        failed = 0
+        if self.only:
+            names = [n for n in names if self.only in n]
+        failed = skipped = 0
         for name in names:
             started = time.time()
             try:
                 getattr(self, name)()
                 print(f"[  OK  ] {name} ({time.time() - started:.1f} s)", flush=True)
+            except SkipScenario as reason:
+                skipped += 1
+                print(f"[ SKIP ] {name}: {reason}", flush=True)
             except Exception as error:  # report and go on with the next scenario
                 failed += 1
                 print(f"[FAILED] {name}: {error!r}", flush=True)
                 import traceback
                 traceback.print_exc()
-        print(f"{len(names) - failed} passed, {failed} failed")
+        passed = len(names) - failed - skipped
+        print(f"{passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
         return failed
 
 
 def main(scenarios_class):
     build_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../../build")
-    sys.exit(1 if scenarios_class(build_dir).run() else 0)
+    only = sys.argv[2] if len(sys.argv) > 2 else None
+    sys.exit(1 if scenarios_class(build_dir, only).run() else 0)
 
+
+# ---- the pack's layout, read from its sources
 
 def resource_rect(script, name):
     """Screen rectangle (left, top, width, height) of a sprite or animation
     declared in a resource script of the pack's sources (assets/), from its
-    position, its rectangle's size and its hot spot."""
+    position, its rectangle's size and its hot spot. For a layout rectangle
+    ("pos" and "textBox" sprites) the rectangle itself is the screen area."""
     path = os.path.join(os.path.dirname(__file__), "../../assets", script)
     with open(path, encoding="utf-8") as f:
         text = f.read()
@@ -274,6 +469,9 @@ def resource_rect(script, name):
             key, value = line.split("=", 1)
             values[key.strip()] = [float(v) for v in value.replace('"', "").split(",")
                                    if v.strip().lstrip("-").replace(".", "").isdigit()]
+    if "texture" not in block:
+        x, y, w, h = values["rect"]
+        return x, y, w, h
     x, y = values.get("position", [0, 0])[:2]
     hx, hy = values.get("hotspot", [0, 0])[:2]
     w, h = values["rect"][2:4]
@@ -285,6 +483,8 @@ def resource_center(script, name):
     return int(left + width / 2), int(top + height / 2)
 
 
+# ---- the files
+
 def profile_notches(text, key):
     """The notches of one puzzle in a saved profile: (date, time, flag,
     scramble, comment) for each three-line group under `key`."""
@@ -295,3 +495,75 @@ def profile_notches(text, key):
         date, time_text, flag = values[i].split(" ")
         notches.append((int(date), float(time_text), int(flag), values[i + 1], values[i + 2]))
     return notches
+
+
+def profile_text(notches_by_puzzle):
+    """A profile file as the program writes it. `notches_by_puzzle` maps a
+    catalogue index to (date, time text, flag, scramble, comment) tuples."""
+    out = [PROFILE_HEADER]
+    for index, key in enumerate(PUZZLE_KEYS):
+        out.append(f"{SECTION_RULE}\n; {key} related section\n{SECTION_RULE}\n")
+        for date, time_text, flag, scramble, comment in notches_by_puzzle.get(index, []):
+            out.append(f"{key} = {date} {time_text} {flag}\n{key} = {scramble}\n{key} = {comment}\n")
+        out.append("\n")
+    return "".join(out)
+
+
+def ini_values(text):
+    """The key = value pairs of an INI text (sections ignored)."""
+    values = {}
+    for line in text.splitlines():
+        if "=" in line and not line.lstrip().startswith(";"):
+            key, value = line.split("=", 1)
+            values[key.strip()] = value.strip()
+    return values
+
+
+# ---- pictures
+
+def count_pixels(image, box, test):
+    """How many pixels of `box` (left, top, right, bottom) satisfy `test`."""
+    region = image.crop(box)
+    return sum(1 for pixel in region.getdata() if test(pixel))
+
+
+def mean_brightness(image, box):
+    region = image.crop(box).convert("L")
+    data = list(region.getdata())
+    return sum(data) / len(data)
+
+
+def differing_pixels(first, second, box, threshold=40):
+    a = first.crop(box).getdata()
+    b = second.crop(box).getdata()
+    return sum(1 for p, q in zip(a, b) if max(abs(p[i] - q[i]) for i in range(3)) > threshold)
+
+
+# ---- private mounts (root only): a full or read-only folder, a hidden library
+
+_private_mounts = False
+
+
+def private_mounts():
+    """Gives this test process its own mount table, so that what it mounts is
+    seen by it and the programs it starts and vanishes when it ends. Raises
+    SkipScenario where that is not allowed (not root, no namespaces)."""
+    global _private_mounts
+    if _private_mounts:
+        return
+    if os.geteuid() != 0:
+        raise SkipScenario("needs root for a private mount namespace")
+    libc = ctypes.CDLL(None, use_errno=True)
+    CLONE_NEWNS = 0x00020000
+    if libc.unshare(CLONE_NEWNS) != 0:
+        raise SkipScenario(f"unshare failed: {os.strerror(ctypes.get_errno())}")
+    subprocess.run(["mount", "--make-rprivate", "/"], check=True)
+    _private_mounts = True
+
+
+def mount(*args):
+    subprocess.run(["mount", *args], check=True, capture_output=True)
+
+
+def unmount(path):
+    subprocess.run(["umount", "-l", path], check=False, capture_output=True)

@@ -1,30 +1,71 @@
 """Start-up and shutdown of the real program: window, log, settings, signals."""
 
 import os
+import re
 import signal
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from lapvane import Lapvane, Scenarios, main  # noqa: E402
+from lapvane import (PROFILE_HEADER, PUZZLE_KEYS, SECTION_RULE, Lapvane, Scenarios, ini_values,  # noqa: E402
+                     main)
+
+
+def assert_in_order(text, parts):
+    """Each part appears in `text`, after the one before it."""
+    at = 0
+    for part in parts:
+        found = text.find(part, at)
+        assert found >= 0, f"{part!r} missing after offset {at}: {text[at:at + 300]!r}"
+        at = found + len(part)
 
 
 class Startup(Scenarios):
     def scenario_first_run_writes_log_and_settings(self):
         with Lapvane(self.build_dir) as app:
+            assert not os.path.exists(app.data_dir)
+            day_before = time.strftime("*  %d.%m.%Y              ", time.gmtime())
             app.start()
             geometry = app.xdotool("getwindowgeometry", app.window).stdout
             assert "800x600" in geometry, geometry
             code = app.stop(signal.SIGTERM)
             assert code == 0, code
             log = app.read("spinlap.log")
-            for line in ["*    Quovexar SDL  Game Engine    *", "Initialize SDL-video, v1.2.11",
-                         "Set windowed mode 800 x 600 x 32bpx", "Vendor: ", "Renderer: ",
-                         "Version: ", "--- Supported OpenGL extensions ---", "VBO extension "]:
-                assert line in log, line
-            assert log.rstrip("\n").endswith("Finishing...\nDone."), log[-200:]
+            day = time.strftime("*  %d.%m.%Y              ", time.gmtime())
+            if day_before in log:  # the run may have crossed midnight
+                day = day_before
+            # The log tells the start-up in this order, then the resources,
+            # then the end; nothing went wrong on the way.
+            assert_in_order(log, [
+                "***********************************\n*    Quovexar SDL  Game Engine    *\n"
+                "***********************************\n",
+                day,
+                "***********************************\n\nInitialize SDL-video, v1.2.11\n"
+                "Set windowed mode 800 x 600 x 32bpx\n\nVendor: ",
+                "\nRenderer: ", "\nVersion: ", "\n\nSwap control: ", "\nDepth buffer size: ",
+                "\nMax texture height: ", "\nMax texture width: ", "\nMax lights: ",
+                "\nVBO extension ", "\nFBO extension ", "\nNon Power of Two extension ",
+                "\n-----------------------------------\n--- Supported OpenGL extensions ---\n",
+                "\nInitiate audio subsystem, request sample rate: 44100, format 32784, channels 2.\n"
+                "We got sample rate ", "\n\nTexture ID 1 (res/images/", "\nFinishing...\nDone.\n"])
+            assert log.endswith("\nFinishing...\nDone.\n"), log[-200:]
+            assert "(EE)" not in log and "EE:" not in log and "(WW)" not in log, log
+            # Every texture the screen loaded from the pack was freed again.
+            loaded = set(re.findall(r"Texture ID (\d+) \(res/[^)]*\) has been loaded", log))
+            removed = set(re.findall(r"Texture ID (\d+) \(res/[^)]*\) has been removed", log))
+            assert loaded and loaded == removed, (loaded, removed)
+            assert re.fullmatch(r"Saved in: \d+ milliseconds\n", app.stdout), app.stdout
             ini = app.read("spinlap.ini")
             assert "[general]\n" in ini and "windowed = true\n" in ini, ini
+            assert ini_values(ini).get("last_puzzle_type") == "1", ini
+            # The profile of an empty session: the header and all eleven
+            # sections in catalogue order, and no notch.
+            expected = PROFILE_HEADER + "".join(
+                f"{SECTION_RULE}\n; {key} related section\n{SECTION_RULE}\n\n" for key in PUZZLE_KEYS)
+            assert app.read("spinlap.profile") == expected, app.read("spinlap.profile")
+            assert sorted(os.listdir(app.data_dir)) == ["spinlap.ini", "spinlap.log", "spinlap.profile"], \
+                os.listdir(app.data_dir)
 
     def scenario_every_stop_signal_saves(self):
         for sig in (signal.SIGINT, signal.SIGHUP):

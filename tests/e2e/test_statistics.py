@@ -1,0 +1,98 @@
+"""Statistics of a prepared session: the program loads a profile with known
+times, penalties and ties, and its exported page must show exactly what an
+independent calculation gives."""
+
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from lapvane import SHORT_NAMES, Lapvane, Scenarios, main, profile_text  # noqa: E402
+from session_model import (FLAG_DNF, FLAG_NONE, FLAG_PLUS2, export_file_name, export_page,  # noqa: E402
+                           page_statistics)
+
+DAY = 86400
+SESSION_START = 1767225600  # 01.01.2026 00:00 UTC: the earliest solve below
+
+
+def notch(date, time_text, flag=FLAG_NONE, scramble="R U R' U'", comment=""):
+    return (date, time_text, flag, scramble, comment)
+
+
+def long_session(seed, count, dnf_at, plus2_at, first_date):
+    """`count` solves of 8 to 25 s with two decimals; DNFs and +2 where
+    asked (indexes from the end when negative); one tie for the best and one
+    for the worst time."""
+    rng = random.Random(seed)
+    times = [f"{rng.uniform(8, 25):.2f}" for _ in range(count)]
+    times[3] = times[count - 7] = "7.77"     # tied best
+    times[5] = times[count - 9] = "26.5"     # tied worst
+    flags = [FLAG_NONE] * count
+    for i in dnf_at:
+        flags[i] = FLAG_DNF
+    for i in plus2_at:
+        flags[i] = FLAG_PLUS2
+    return [notch(first_date + 61 * i, t, f, scramble=f"scramble {i}") for i, (t, f) in enumerate(zip(times, flags))]
+
+
+SESSION = {
+    # Worked examples with their known answers (checked literally below).
+    0: [notch(SESSION_START + DAY + i, t) for i, t in enumerate(["10", "11", "12", "13", "14"])],
+    2: [notch(SESSION_START + DAY, "10"), notch(SESSION_START + DAY, "11"),
+        notch(SESSION_START + DAY, "12", FLAG_DNF), notch(SESSION_START + DAY, "13"),
+        notch(SESSION_START + DAY, "14")],
+    3: [notch(SESSION_START + DAY, t, f) for t, f in
+        [("10", 0), ("11", FLAG_DNF), ("12", 0), ("13", FLAG_DNF), ("14", 0)]],
+    5: [notch(SESSION_START + 2 * DAY, "75.5"), notch(SESSION_START + 2 * DAY, "4500", FLAG_PLUS2),
+        notch(SESSION_START + 2 * DAY, "12.999")],
+    6: [notch(SESSION_START + 3 * DAY, t, FLAG_DNF) for t in ("20", "21", "22")],
+    7: [notch(SESSION_START + 3 * DAY, "12.5", FLAG_PLUS2, comment="a <b>bold</b> & \"quoted\" one")],
+    10: [notch(SESSION_START + 3 * DAY, "9.5", FLAG_DNF)],
+    # Long sessions: every window filled; one with two DNFs among its last 30
+    # (so that average stays unavailable) and one DNF among the last 5, 10
+    # and 15; the other with +2 solves tying plain ones.
+    1: long_session(11, 34, dnf_at=[6, 31], plus2_at=[2, 10, 20, 33], first_date=SESSION_START + 3600),
+    # The earliest solve of the session is this puzzle's first.
+    9: long_session(29, 31, dnf_at=[], plus2_at=[0, 1, 15, 29], first_date=SESSION_START),
+}
+
+
+class Statistics(Scenarios):
+    def scenario_exported_statistics_match_an_independent_calculation(self):
+        with Lapvane(self.build_dir) as app:
+            app.write("spinlap.profile", profile_text(SESSION))
+            app.start()
+            name, page = app.export()
+            assert app.stop() == 0
+
+            # The session started with its earliest solve, not with this run.
+            assert name == export_file_name(SESSION_START) == "session-2026.01.01-0000.html", name
+            assert f"Session saved to: {app.data_file(name)}\n" in app.stdout, app.stdout
+            expected = export_page(SESSION_START, SESSION)
+            if page != expected:
+                got, want = page_statistics(page), page_statistics(expected)
+                for puzzle in want:
+                    assert got.get(puzzle) == want[puzzle], (puzzle, got.get(puzzle), want[puzzle])
+                assert page == expected, (page, expected)
+
+            # The worked examples, with the values a person computes by hand.
+            stats = page_statistics(page)
+            assert set(stats) == {SHORT_NAMES[i] for i in SESSION}, stats.keys()
+            assert stats["2x2x2"] == {"Best time": "10.00", "Worst time": "14.00", "Average overall": "12.00",
+                                      "Average 5": "12.00", "Average 10": "--:--.--", "Average 15": "--:--.--",
+                                      "Average 30": "--:--.--"}, stats["2x2x2"]
+            # A DNF with 12 s recorded counts as 12 in the average of 5 and
+            # is left out of the overall average and the best time.
+            assert stats["4x4x4"]["Average 5"] == "12.00" and stats["4x4x4"]["Average overall"] == "12.00"
+            assert stats["5x5x5"]["Average 5"] == "--:--.--"  # two DNFs
+            assert stats["Pyraminx"]["Best time"] == "14.50"  # 12.5 with +2
+            assert all(value == "--:--.--" for value in stats["Square-1"].values()), stats["Square-1"]
+            assert all(value == "--:--.--" for value in stats["Mega"].values()), stats["Mega"]
+            # Minutes, no hours; digits are cut, never rounded up.
+            assert stats["7x7x7"]["Worst time"] == "75:02.00" and stats["7x7x7"]["Best time"] == "12.99"
+            assert "<td>01:15.50</td>" in page and "<td>75:00.00</td><td>+2</td>" in page
+            assert "a &lt;b&gt;bold&lt;/b&gt; &amp; &quot;quoted&quot; one" in page
+
+
+if __name__ == "__main__":
+    main(Statistics)
