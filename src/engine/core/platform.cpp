@@ -66,35 +66,39 @@ static void AppendUtf16(std::u16string& out, uint32_t cp) {
     }
 }
 
+uint32_t NextCodePoint(const unsigned char*& p) {
+    unsigned char c = *p++;
+    if (c < 0x80) return c;
+    int extra;
+    uint32_t cp, minimum;
+    if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; minimum = 0x80; }
+    else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; minimum = 0x800; }
+    else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; minimum = 0x10000; }
+    else return 0xFFFD;
+    const unsigned char* q = p;
+    for (int i = 0; i < extra; ++i, ++q) {
+        if ((*q & 0xC0) != 0x80) return 0xFFFD;  // also stops at the terminator
+        cp = (cp << 6) | (*q & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
+    p = q;
+    return cp;
+}
+
 std::u16string Utf8ToUtf16(const std::string& text) {
     std::u16string out;
     out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        unsigned char c = s[i];
-        int extra;
-        uint32_t cp;
-        uint32_t minimum;
-        if (c < 0x80) { out.push_back(c); ++i; continue; }
-        if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; minimum = 0x80; }
-        else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; minimum = 0x800; }
-        else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; minimum = 0x10000; }
-        else { out.push_back(0xFFFD); ++i; continue; }
-        int got = 0;
-        while (got < extra && i + 1 + got < n && (s[i + 1 + got] & 0xC0) == 0x80) {
-            cp = (cp << 6) | (s[i + 1 + got] & 0x3F);
-            ++got;
-        }
-        if (got < extra || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            // Replace the lead byte and the continuation bytes it claimed.
-            out.push_back(0xFFFD);
-            i += 1 + got;
+    // The string's own terminator ends the walk; an embedded NUL is kept as
+    // a character and the walk goes on after it.
+    const auto* p = reinterpret_cast<const unsigned char*>(text.c_str());
+    const auto* end = p + text.size();
+    while (p < end) {
+        if (*p == 0) {
+            out.push_back(0);
+            ++p;
             continue;
         }
-        AppendUtf16(out, cp);
-        i += 1 + extra;
+        AppendUtf16(out, NextCodePoint(p));
     }
     return out;
 }
@@ -111,21 +115,7 @@ std::string Utf16ToUtf8(const std::u16string& text) {
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = 0xFFFD;
         }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
+        AppendUtf8(out, cp);
     }
     return out;
 }

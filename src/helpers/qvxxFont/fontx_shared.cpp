@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/platform.h"
 #include "engine/core/qvx.h"
 
 namespace fontx {
@@ -28,45 +29,6 @@ void Reserve(std::vector<char16_t>& buffer, size_t units) {
     if (buffer.size() < units) {
         buffer.clear();
         buffer.resize(units);
-    }
-}
-
-// One code point from UTF-8; advances `p`. Malformed input gives U+FFFD and
-// consumes one byte, so decoding always moves on.
-uint32_t NextCodePoint(const unsigned char*& p) {
-    unsigned char c = *p++;
-    if (c < 0x80) return c;
-    int extra;
-    uint32_t cp, min;
-    if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; min = 0x80; }
-    else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; min = 0x800; }
-    else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; min = 0x10000; }
-    else return 0xFFFD;
-    const unsigned char* q = p;
-    for (int i = 0; i < extra; ++i, ++q) {
-        if ((*q & 0xC0) != 0x80) return 0xFFFD;  // also stops at the terminator
-        cp = (cp << 6) | (*q & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
-    p = q;
-    return cp;
-}
-
-void AppendUtf8(std::vector<char>& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
 }
 
@@ -126,7 +88,7 @@ size_t DecodeUtf8(const char* utf8, char16_t* out) {
     size_t n = 0;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8 ? utf8 : "");
     while (*p) {
-        uint32_t cp = NextCodePoint(p);
+        uint32_t cp = platform::NextCodePoint(p);
         if (cp >= 0x10000) {
             cp -= 0x10000;
             if (out) {
@@ -167,7 +129,7 @@ const char16_t* FormatWide(const char16_t* format, va_list args) {
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = 0xFFFD;
         }
-        AppendUtf8(fmt, cp);
+        platform::AppendUtf8(fmt, cp);
     }
     fmt.push_back(0);
     return ToWide(FormatNarrow(fmt.data(), args));

@@ -18,19 +18,10 @@
 #include <vector>
 
 #include "engine/core/qvx.h"
+#include "helpers/text_align.h"
 
 class qvxSprite;
 
-// Text alignment bits, shared with the bitmap font.
-#ifndef QVX_TEXT_ALIGN_DEFINED
-#define QVX_TEXT_ALIGN_DEFINED
-constexpr int ALIGN_LEFT = 0;
-constexpr int ALIGN_RIGHT = 1;
-constexpr int ALIGN_CENTER = 2;
-constexpr int ALIGN_TOP = 0;
-constexpr int ALIGN_BOTTOM = 4;
-constexpr int ALIGN_MIDDLE = 8;
-#endif
 
 class qvxFontX {
 public:

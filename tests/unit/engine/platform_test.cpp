@@ -92,9 +92,10 @@ TEST(Platform, Utf8ToUtf16) {
         {"\xF0\x9F\x98\x80", u"\U0001F600"},                           // surrogate pair
         {"a\xFF" "b", u"a\uFFFDb"},                                    // invalid byte
         {"\xC3", u"\uFFFD"},                                           // truncated at the end
-        {"\xE2\x84" "x", u"\uFFFDx"},                                  // truncated in the middle
+        {"\xE2\x84" "x", u"\uFFFD\uFFFDx"},                            // truncated: one per byte
         {"\xC0\xAF", u"\uFFFD\uFFFD"},                                 // overlong
-        {"\xED\xA0\x80", u"\uFFFD"},                                   // encoded surrogate
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},                       // encoded surrogate
+        {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},            // embedded NUL kept
         {"\x80" "a", u"\uFFFDa"},                                      // lone continuation
     };
     for (const Case& c : cases) {
