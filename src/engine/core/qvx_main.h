@@ -11,6 +11,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/ini_file.h"
 #include "engine/core/input_state.h"
+#include "engine/core/pack_cache.h"
 #include "engine/core/pack_list.h"
 #include "engine/core/qvx.h"
 #include "engine/core/render_state.h"
@@ -220,6 +221,7 @@ private:
     RenderState m_render;
     TextureList m_textures;
     PackList m_packs;
+    pack::EntryCache m_packCache{16u << 20};  // entries read again (font files), up to 16 MB
     CIniFile m_ini;
     AudioState m_audio;
     unsigned m_pretendMissing = 0;  // MissingFeature bits set by a test

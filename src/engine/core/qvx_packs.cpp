@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/pack_cache.h"
 #include "engine/core/pack_reader.h"
 #include "engine/core/qvx_main.h"
 
@@ -63,7 +64,14 @@ void* QVX_main::Data_Load(const char* name, uint32_t* size) {
 
     for (const AttachedPack& attached : m_packs.packs) {
         size_t entrySize = 0;
-        pack::HeapBlock block = pack::ReadEntry(attached.fileName, name, attached.password, entrySize);
+        pack::ArchiveStamp stamp;
+        const bool stamped = pack::StampArchive(attached.fileName, stamp);
+        pack::HeapBlock block;
+        if (stamped) block = m_packCache.Find(attached.fileName, stamp, attached.password, name, entrySize);
+        if (!block) {
+            block = pack::ReadEntry(attached.fileName, name, attached.password, entrySize);
+            if (block && stamped) m_packCache.Offer(attached.fileName, stamp, attached.password, name, block.get(), entrySize);
+        }
         if (!block) continue;
         ++m_packReads;
         if (size) *size = static_cast<uint32_t>(entrySize);
