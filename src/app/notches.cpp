@@ -144,18 +144,29 @@ void CNotches::Render() {
         m_engine->Input_GetCursor(&mouseX, &mouseY);
         bool dialogOpen = DialogOpen();
         CHumanTime human;
-        for (int i = 0; i < kRows && m_firstRow + i < count; ++i) {
-            int index = m_firstRow + i;
-            const Notch& notch = session->notches[index];
-            int flag = std::clamp(notch.flag, 0, 2);
-            float y = m_top + i * m_rowHeight;
-            if (m_rowBackground) m_rowBackground->RenderAt(m_left, y);
-            if (m_rowFont) {
+        const int rows = std::min(kRows, count - m_firstRow);
+        // The rows are drawn in passes (backgrounds, then times, then
+        // strikeouts) rather than row by row. Each row's pieces stay inside
+        // its own row, so the picture is the same, but each pass is one run
+        // of a single texture and blend mode: a full list costs the renderer
+        // three draw calls instead of two or three per row.
+        if (m_rowBackground) {
+            for (int i = 0; i < rows; ++i) m_rowBackground->RenderAt(m_left, m_top + i * m_rowHeight);
+        }
+        if (m_rowFont) {
+            for (int i = 0; i < rows; ++i) {
+                const Notch& notch = session->notches[m_firstRow + i];
+                int flag = std::clamp(notch.flag, 0, 2);
                 m_rowFont->SetColor(m_rowColors[flag]);
                 float shown = notch.time + (flag == 1 ? 2.0f : 0.0f);
-                m_rowFont->RenderText(m_left + (m_right - m_left) / 2.0f, y, 2,
+                m_rowFont->RenderText(m_left + (m_right - m_left) / 2.0f, m_top + i * m_rowHeight, 2,
                                       human.Format(shown).c_str());
             }
+        }
+        for (int i = 0; i < rows; ++i) {
+            int index = m_firstRow + i;
+            int flag = std::clamp(session->notches[index].flag, 0, 2);
+            float y = m_top + i * m_rowHeight;
             if (flag == 2 && m_strikeout) m_strikeout->RenderAt(m_left + 7.0f, y + m_rowHeight / 2.0f);
             if (!dialogOpen && mouseX >= m_left && mouseX <= m_right && mouseY >= y &&
                 mouseY <= y + m_rowHeight) {
