@@ -24,7 +24,7 @@ def measure(program, seconds):
     time.sleep(seconds)
     t1 = lvbench.now_us()
     cpu1, threads1 = lvbench.cpu_seconds(pid), lvbench.thread_cpu(pid)
-    log = program.frames()
+    log = program.frames(covering=t1)
     frames = log.frames_between(t0, t1)
     wall = (t1 - t0) / 1e6
     intervals = log.intervals_ms(t0, t1)

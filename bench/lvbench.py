@@ -195,7 +195,8 @@ def program_env(display, profile_dir, frame_log):
 
 def run_baseline(build_dir, display, seconds, workdir):
     """Runs the engine alone for `seconds`; returns (frame log, exec time us,
-    CPU seconds per second of its frame loop)."""
+    CPU seconds per second of its frame loop). Its peak resident memory is
+    left in run_baseline.peak_rss_mb."""
     log_path = os.path.join(workdir, "baseline-frames.log")
     env = program_env(display, workdir, log_path)
     started = now_us()
@@ -212,7 +213,9 @@ def run_baseline(build_dir, display, seconds, workdir):
         time.sleep(max(0.5, seconds - 2.0))
         if process.poll() is None:
             cpu_per_second = (cpu_seconds(process.pid) - c0) / (time.monotonic() - t0)
-    process.wait(timeout=60)
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    run_baseline.peak_rss_mb = usage.ru_maxrss / 1024.0  # kB on Linux
     return log.reload(), started, cpu_per_second
 
 
@@ -238,8 +241,18 @@ class Program:
         self.sender = KeySender(self.app, self.sender_way)
         return self
 
-    def frames(self):
-        return self.log.reload()
+    def frames(self, covering=None, timeout=5.0):
+        """The frame log. With `covering` (us), waits until the log holds a
+        frame that started after that moment: the engine flushes its log
+        every 64 frames, about once a second."""
+        deadline = time.monotonic() + timeout
+        while True:
+            self.log.reload()
+            if covering is None or (self.log.frames and self.log.frames[-1].start > covering):
+                return self.log
+            if time.monotonic() > deadline or self.app.process.poll() is not None:
+                return self.log
+            time.sleep(0.05)
 
     def stop(self):
         if self.sender:

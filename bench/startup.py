@@ -86,7 +86,8 @@ def run_baseline(build_dir, display):
     try:
         log, started, _ = lvbench.run_baseline(build_dir, display, 0, workdir)
         return {"first_frame_ms": round((log.frames[0].end - started) / 1000.0, 3),
-                "video_ready_ms": round((log.marks["initiated"][0] - started) / 1000.0, 3)}
+                "video_ready_ms": round((log.marks["initiated"][0] - started) / 1000.0, 3),
+                "peak_rss_mb": round(lvbench.run_baseline.peak_rss_mb, 1)}
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
 
@@ -123,6 +124,7 @@ def main():
             "pack_reads_until_complete", "data_loads_until_complete", "peak_rss_mb"]
     results["medians"] = {"engine_alone_first_frame_ms": med("engine_alone", "first_frame_ms"),
                           "engine_alone_video_ready_ms": med("engine_alone", "video_ready_ms"),
+                          "engine_alone_peak_rss_mb": med("engine_alone", "peak_rss_mb"),
                           **{k: med("program", k) for k in keys}}
     results["load_at_end"] = lvbench.load()
     print(f"\nmedians over {args.runs} runs:")
