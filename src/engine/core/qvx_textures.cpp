@@ -1,7 +1,6 @@
-// Texture area: images decoded by SDL_image from Data_Load, blank textures,
+// Texture area: images from Data_Load decoded by texture_decode, blank textures,
 // pixel locks, deletion, and the re-creation around a video mode switch.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_opengl.h>
 
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/qvx_main.h"
+#include "engine/core/texture_decode.h"
 #include "engine/core/texture_list.h"
 
 namespace {
@@ -25,70 +25,6 @@ int NextPowerOfTwo(int n) {
 void DiscardGlErrors() {
     for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
     }
-}
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-// Pixel masks that put the bytes in memory as red, green, blue (, alpha),
-// the order GL_RGB and GL_RGBA read.
-struct ByteOrderMasks {
-    Uint32 r, g, b, a;
-};
-ByteOrderMasks MasksFor(int bytesPerPixel) {
-#if SDL_BYTEORDER == SDL_LIL_ENDIAN
-    if (bytesPerPixel == 4) return {0x000000FFu, 0x0000FF00u, 0x00FF0000u, 0xFF000000u};
-    return {0x0000FFu, 0x00FF00u, 0xFF0000u, 0u};
-#else
-    if (bytesPerPixel == 4) return {0xFF000000u, 0x00FF0000u, 0x0000FF00u, 0x000000FFu};
-    return {0xFF0000u, 0x00FF00u, 0x0000FFu, 0u};
-#endif
-}
-
-// The decoded image as tightly packed RGB or RGBA bytes, placed in the
-// top-left corner of a (possibly larger) zeroed canvas: black, and transparent
-// when there is alpha. Images in another byte order (BMP's BGR, palettes,
-// 16-bit) are converted by an SDL blit first; colour-keyed images get alpha so
-// that their keyed pixels stay transparent.
-struct CanvasPixels {
-    std::vector<uint8_t> bytes;
-    int bytesPerPixel = 0;
-};
-bool PlaceOnCanvas(SDL_Surface* image, int canvasWidth, int canvasHeight, CanvasPixels& canvas) {
-    const SDL_PixelFormat* format = image->format;
-    const bool keyed = (image->flags & SDL_SRCCOLORKEY) != 0;
-    const int bpp = (format->BytesPerPixel == 4 || keyed) ? 4 : 3;
-    const ByteOrderMasks masks = MasksFor(bpp);
-
-    SDL_Surface* source = image;
-    SurfacePtr converted;
-    bool inByteOrder = format->BytesPerPixel == bpp && format->Rmask == masks.r &&
-                       format->Gmask == masks.g && format->Bmask == masks.b &&
-                       (bpp == 3 || format->Amask == masks.a);
-    if (!inByteOrder) {
-        converted.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, image->w, image->h, bpp * 8, masks.r,
-                                             masks.g, masks.b, masks.a));
-        if (!converted) return false;
-        SDL_FillRect(converted.get(), nullptr, 0);
-        // Copy alpha instead of blending with it.
-        SDL_SetAlpha(image, 0, SDL_ALPHA_OPAQUE);
-        if (SDL_BlitSurface(image, nullptr, converted.get(), nullptr) != 0) return false;
-        source = converted.get();
-    }
-
-    canvas.bytesPerPixel = bpp;
-    canvas.bytes.assign(static_cast<size_t>(canvasWidth) * canvasHeight * bpp, 0);
-    if (SDL_MUSTLOCK(source)) SDL_LockSurface(source);
-    const size_t rowBytes = static_cast<size_t>(source->w) * bpp;
-    for (int y = 0; y < source->h; ++y) {
-        std::memcpy(canvas.bytes.data() + static_cast<size_t>(y) * canvasWidth * bpp,
-                    static_cast<const uint8_t*>(source->pixels) + static_cast<size_t>(y) * source->pitch,
-                    rowBytes);
-    }
-    if (SDL_MUSTLOCK(source)) SDL_UnlockSurface(source);
-    return true;
 }
 
 void SetFiltersAndWrap(bool repeat) {
@@ -152,40 +88,32 @@ bool QVX_main::LoadTextureImage(qvxTexture* tex) {
         Log_Write("(EE) Could not load texture (%s)", name);
         return false;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SurfacePtr image(stream ? IMG_Load_RW(stream, 1) : nullptr);
-    if (!image || image->w <= 0 || image->h <= 0) {
-        Data_Free(data);
-        Log_Write("(EE) Could not load texture (%s)", name);
-        return false;
-    }
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    TextureFit target = FitTextureSize(image->w, image->h, m_render.npotAvailable);
-    CanvasPixels canvas;
-    if ((maxSize > 0 && (target.width > maxSize || target.height > maxSize)) ||
-        !PlaceOnCanvas(image.get(), target.width, target.height, canvas)) {
-        Data_Free(data);
+    DecodedImage image;
+    const bool decoded = DecodeTextureImage(data, size, m_render.npotAvailable, maxSize, image);
+    Data_Free(data);
+    if (!decoded) {
         Log_Write("(EE) Could not load texture (%s)", name);
         return false;
     }
+    const TextureFit& target = image.fit;
 
     GLuint glName = 0;
     glGenTextures(1, &glName);
     BindTextureName(glName);
     tex->glName = glName;
-    tex->imageWidth = image->w;
-    tex->imageHeight = image->h;
+    tex->imageWidth = image.imageWidth;
+    tex->imageHeight = image.imageHeight;
     if (target.enlarged) Log_Write("  (WW) Correcting texture size %dx%d.", target.width, target.height);
     SetFiltersAndWrap(target.powersOfTwo);
-    if (canvas.bytesPerPixel == 4) Upload(target.width, target.height, GL_RGBA8, GL_RGBA, canvas.bytes.data());
-    else Upload(target.width, target.height, GL_RGB8, GL_RGB, canvas.bytes.data());
+    if (image.bytesPerPixel == 4) Upload(target.width, target.height, GL_RGBA8, GL_RGBA, image.bytes.data());
+    else Upload(target.width, target.height, GL_RGB8, GL_RGB, image.bytes.data());
     tex->width = target.width;
     tex->height = target.height;
     delete[] tex->pixels;
     tex->pixels = nullptr;
     Log_Write("Texture ID %d (%s) has been loaded.", static_cast<int>(glName), name);
-    Data_Free(data);
     return true;
 }
 
@@ -247,6 +175,9 @@ bool QVX_main::ReleaseTextureGl(qvxTexture* tex, bool keepPixels) {
     }
     if (tex->glName == m_render.currentTexture) BindTextureName(0);
     glDeleteTextures(1, &tex->glName);
+    // GL hands the name out again; a record that keeps it (a reload that
+    // fails after a mode switch) would bind, and delete, another texture.
+    tex->glName = 0;
     if (!keepPixels) {
         delete[] tex->pixels;
         tex->pixels = nullptr;
@@ -255,7 +186,12 @@ bool QVX_main::ReleaseTextureGl(qvxTexture* tex, bool keepPixels) {
 }
 
 void QVX_main::Texture_Delete(qvxTexture* tex) {
-    if (!tex || !ReleaseTextureGl(tex, false)) return;
+    if (!tex || !VideoRunning()) return;
+    // A texture whose reload failed has no GL texture left, but its record
+    // still goes; kept in the list, it would come back at the next mode switch.
+    ReleaseTextureGl(tex, false);
+    delete[] tex->pixels;
+    tex->pixels = nullptr;
     UnlinkTexture(tex);
     ForgetRenderTargetsOf(tex);
     delete tex;
