@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "app/human_time.h"
@@ -26,6 +28,43 @@ bool CanOpenForReading(const std::string& path) {
     if (!file) return false;
     std::fclose(file);
     return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string* text) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char buffer[1 << 16];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
+}
+
+// Writes a new file only: an existing one is never replaced ("x").
+bool WriteNewFile(const std::string& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "wbx");
+    if (!file) return false;
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = std::fclose(file) == 0 && written;
+    if (!written) std::remove(path.c_str());
+    return written;
+}
+
+// The lines that the storage reads as parts of notches: all but empty lines
+// and comments.
+size_t NotchLines(const std::string& text) {
+    size_t count = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        size_t length = end - start;
+        if (length > 0 && text[end - 1] == '\r') --length;
+        if (length > 0 && text[start] != ';') ++count;
+        start = end + 1;
+    }
+    return count;
 }
 
 }  // namespace
@@ -55,6 +94,35 @@ CProfile::CProfile(Clock clock)
         }
         NewSession();
     }
+    if (!m_path.empty() && !m_keepUnreadableFile) KeepDamagedFile();
+}
+
+void CProfile::KeepDamagedFile() {
+    std::string text;
+    if (!ReadWholeFile(m_path, &text)) return;  // no file yet: nothing to lose
+    size_t notches = 0;
+    for (const PuzzleSession& session : m_sessions) notches += session.notches.size();
+    const size_t lines = NotchLines(text);
+    if (lines == 3 * notches) return;
+
+    // Lines that did not become notches (damage, or keys this program does
+    // not know) would be gone with the next save: the file as it was is
+    // kept beside it first, under a name not yet taken.
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        std::string copy = m_path + ".damaged" + (attempt > 1 ? "." + std::to_string(attempt) : "");
+        if (IsRegularFile(copy)) continue;
+        if (WriteNewFile(copy, text)) {
+            m_engine->Log_Write("(WW) Profile: %s could not be read whole (%zu of %zu lines make solves); "
+                                "it is kept as %s",
+                                m_path.c_str(), 3 * notches, lines, copy.c_str());
+            return;
+        }
+        break;
+    }
+    m_keepUnreadableFile = true;
+    m_engine->Log_Write("(EE) Profile: %s could not be read whole and could not be copied; "
+                        "it is left as it is and nothing is saved",
+                        m_path.c_str());
 }
 
 CProfile::~CProfile() {
@@ -81,7 +149,16 @@ bool CProfile::OwnsAttachedSession() const {
 bool CProfile::Save() {
     if (m_path.empty() || m_keepUnreadableFile) return false;
     CStorage storage;
-    return storage.Save(m_path, m_sessions);
+    errno = 0;
+    if (storage.Save(m_path, m_sessions)) return true;
+    const char* reason = errno != 0 ? std::strerror(errno) : "unknown error";
+    // The log lives in the same folder and may fail as well (read-only, full):
+    // standard error still reaches whoever started the program.
+    m_engine->Log_Write("(EE) Profile: could not save %s (%s); the file keeps what was saved before",
+                        m_path.c_str(), reason);
+    std::fprintf(stderr, "(EE) Profile: could not save %s (%s); the file keeps what was saved before\n",
+                 m_path.c_str(), reason);
+    return false;
 }
 
 void CProfile::SelectPuzzle(int index) {

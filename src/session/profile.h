@@ -61,6 +61,8 @@ public:
 
 private:
     bool OwnsAttachedSession() const;
+    // Keeps a copy of a profile file that held lines no notch was read from.
+    void KeepDamagedFile();
 
     QVX* m_engine;              // own reference, released in the destructor
     std::string m_folder;       // per-user folder; empty when the engine has none
