@@ -1,5 +1,6 @@
 // Program entry: configures the engine, runs the timing screen, and tears
 // everything down in a fixed order so that settings and the session are saved.
+#include <cstdint>
 #include <string>
 
 #include "app/notches_tooltip.h"
@@ -18,6 +19,14 @@ bool FrameFunc() { return g_spinLap->Frame(); }
 bool RenderFunc() {
     g_spinLap->Render();
     return false;
+}
+
+bool CanLoad(QVX* engine, const char* name) {
+    uint32_t size = 0;
+    void* data = engine->Data_Load(name, &size);
+    if (!data) return false;
+    engine->Data_Free(data);
+    return true;
 }
 }  // namespace
 
@@ -48,7 +57,14 @@ int main() {
     // used; the default is the one the build gives the pack.
     std::string password =
         engine->Ini_ReadText("general", "pack_password", LAPVANE_PACK_PASSWORD);
-    engine->Pack_Attach("spinlap.pak", password.c_str());
+    // Without its pack the program runs on a black screen, and the log would
+    // only list missing resources: it says first why they are missing.
+    if (!engine->Pack_Attach("spinlap.pak", password.c_str())) {
+        engine->Log_Write("(EE) Resource pack spinlap.pak not found beside the program");
+    } else if (!CanLoad(engine, "res/resources")) {
+        engine->Log_Write("(EE) Resource pack spinlap.pak cannot be read: it is damaged, or its password "
+                          "is not the one of the \"pack_password\" setting");
+    }
 
     if (engine->System_Initiate()) {
         g_spinLap = new CSpinLap();
