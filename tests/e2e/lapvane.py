@@ -8,6 +8,7 @@ screenshots and the files in the per-user folder.
 
 import ctypes
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -166,7 +167,11 @@ class Lapvane:
         return list(found)
 
     # ---- the process
-    def start(self, wait_window=True, cwd=None):
+    def start(self, wait_window=True, cwd=None, drawn=True, logged=True):
+        """Starts the program and, unless told otherwise, waits until its
+        window has the focus and shows its first frame. `drawn` False: a
+        program without its pack draws a black screen; `logged` False: it
+        cannot write its log; then it is given a moment instead."""
         self.process = subprocess.Popen(
             [os.path.join(self.program_dir, "spinlap")],
             cwd=cwd or self.program_dir,
@@ -175,9 +180,13 @@ class Lapvane:
             stderr=subprocess.PIPE,
         )
         if wait_window:
-            self.wait_log("\n\n", timeout=20)  # System_Initiate logs an empty line last
+            if logged:
+                self.wait_log("\n\n", timeout=20)  # System_Initiate logs an empty line last
             self.focus()
-            self.wait_drawn()
+            if drawn:
+                self.wait_drawn()
+            else:
+                time.sleep(1.0)
         return self
 
     def focus(self, tries=20):
@@ -222,14 +231,16 @@ class Lapvane:
 
     def wait_log(self, text, timeout=10):
         deadline = time.time() + timeout
+        log = ""
         while time.time() < deadline:
             try:
-                if text in self.read("spinlap.log"):
+                log = self.read("spinlap.log")
+                if text in log:
                     return
             except FileNotFoundError:
                 pass
             time.sleep(0.05)
-        raise AssertionError(f"log never showed {text!r}")
+        raise AssertionError(f"log never showed {text!r}; it ends with {log[-400:]!r}")
 
     def screen_image(self):
         """The whole X screen now, as a PIL image."""
@@ -243,6 +254,15 @@ class Lapvane:
         return image
 
     def window_geometry(self):
+        """Screen rectangle (x, y, width, height) of what the program draws.
+        SDL draws into an unnamed child window: inside the named window when
+        windowed, inside a window covering the screen when full screen."""
+        tree = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env, capture_output=True,
+                              text=True).stdout
+        found = re.findall(r"0x[0-9a-f]+ \(has no name\): \(\)\s+800x600[+-]\d+[+-]\d+\s+\+(-?\d+)\+(-?\d+)",
+                           tree)
+        if len(found) == 1:
+            return int(found[0][0]), int(found[0][1]), 800, 600
         text = self.xdotool("getwindowgeometry", "--shell", self.window).stdout
         values = dict(line.split("=", 1) for line in text.split() if "=" in line)
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
@@ -307,7 +327,8 @@ class Lapvane:
 
     def point(self, x, y):
         """Moves the pointer to window coordinates."""
-        self.xdotool("mousemove", "--window", self.window, str(x), str(y))
+        left, top, _, _ = self.window_geometry()
+        self.xdotool("mousemove", str(left + int(x)), str(top + int(y)))
 
     def key(self, *keys, hold=0.1):
         """Presses and releases each key as a person does: held for a moment.
