@@ -36,14 +36,17 @@ class SkipScenario(Exception):
     """Raised by a scenario that cannot run on this machine (said why)."""
 
 
-def wait_for(condition, timeout=10, interval=0.05, what="condition"):
-    """Polls `condition` until it returns something true and returns that."""
+def wait_for(condition, timeout=10, interval=0.05, what="condition", quiet=False):
+    """Polls `condition` until it returns something true and returns that;
+    at the timeout raises, or returns the last value when `quiet`."""
     deadline = time.monotonic() + timeout
     while True:
         value = condition()
         if value:
             return value
         if time.monotonic() > deadline:
+            if quiet:
+                return value
             raise AssertionError(f"timed out waiting for {what}")
         time.sleep(interval)
 
@@ -163,7 +166,10 @@ class Lapvane:
         def check():
             found[:] = self.notches(key)
             return predicate(found)
-        wait_for(check, timeout, what=what or f"the profile's {key} notches to change")
+        try:
+            wait_for(check, timeout, what=what or f"the profile's {key} notches to change")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; they are {found!r}") from None
         return list(found)
 
     # ---- the process
@@ -330,7 +336,7 @@ class Lapvane:
         left, top, _, _ = self.window_geometry()
         self.xdotool("mousemove", str(left + int(x)), str(top + int(y)))
 
-    def key(self, *keys, hold=0.1):
+    def key(self, *keys, hold=0.15):
         """Presses and releases each key as a person does: held for a moment.
         (A tap shorter than one frame is, by design, not seen as a press; on
         a busy machine a frame can take several times its 16 ms.)"""
@@ -347,10 +353,11 @@ class Lapvane:
         self.xdotool("keyup", key)
 
     def type(self, text):
-        # Slower than xdotool's default: one character a frame at most is seen.
-        self.xdotool("type", "--delay", "120", text)
+        # Much slower than xdotool's default: only the last character typed
+        # in a frame counts, and on a busy machine a frame may come late.
+        self.xdotool("type", "--delay", "200", text)
 
-    def click(self, x, y, button=1, hold=0.1):
+    def click(self, x, y, button=1, hold=0.15):
         """A click as a person makes it: the button stays down for a moment
         (the program samples buttons once a frame)."""
         self.point(x, y)
@@ -404,14 +411,35 @@ class Lapvane:
         return sorted(name for name in os.listdir(self.data_dir)
                       if name.startswith("session-") and name.endswith(".html"))
 
+    def dimmed(self, baseline):
+        """Whether a dialog's dimmer darkens the header now, compared with
+        `baseline`, a window image without a dialog."""
+        box = (0, 0, 800, 40)
+        return mean_brightness(self.window_image(), box) < 0.6 * mean_brightness(baseline, box)
+
+    def wait_dialog(self, baseline, shown=True):
+        """Waits until a dialog shows (or, with `shown` False, is gone)."""
+        wait_for(lambda: self.dimmed(baseline) == shown, timeout=10,
+                 what="a dialog to " + ("open" if shown else "close"))
+
     def export(self):
         """Export button, the question answered with Return; waits for the
-        page and returns its file name and text."""
+        page and returns its file name and text. Each step is seen on the
+        screen before the next one (the dialog, then its end), and a click
+        or key that a stalled frame swallowed is given again."""
         before = set(self.exported_pages())
-        self.click_resource("res/resources", "btnOptions")
-        time.sleep(0.3)
-        self.key("Return")
-        names = wait_for(lambda: set(self.exported_pages()) - before, what="the exported page")
+        baseline = self.window_image()
+        for _ in range(3):
+            self.click_resource("res/resources", "btnOptions")
+            if wait_for(lambda: self.dimmed(baseline), timeout=3, quiet=True):
+                break
+        names = set()
+        for _ in range(3):
+            self.key("Return")
+            names = wait_for(lambda: set(self.exported_pages()) - before, timeout=3, quiet=True)
+            if names or not self.dimmed(baseline):
+                break
+        names = names or wait_for(lambda: set(self.exported_pages()) - before, what="the exported page")
         assert len(names) == 1, names
         name = names.pop()
         # The page is complete once the new, empty session has been saved.

@@ -45,38 +45,40 @@ class Comments(Scenarios):
             app.solve(0.4)
             app.wait_notches("3X3X3", lambda n: len(n) == 1)
             time.sleep(0.3)
+            plain = app.window_image()
 
             # Letters beyond ASCII come through xdotool's own key mapping; a
             # Tab is a control character and is not taken into the comment.
             app.key("c")
-            time.sleep(0.3)
+            app.wait_dialog(plain)
             app.type("nice solve é ß привет €!")
             app.key("Tab", "BackSpace")
             app.key("Return")
             wait_comments(app, ["nice solve é ß привет €"])
+            app.wait_dialog(plain, shown=False)
 
             # The dialog opens with the comment; Escape and Cancel keep it.
             app.key("c")
-            time.sleep(0.3)
+            app.wait_dialog(plain)
             app.type(" more")
             app.key("Escape")
-            time.sleep(0.3)
+            app.wait_dialog(plain, shown=False)
             app.key("c")
-            time.sleep(0.3)
+            app.wait_dialog(plain)
             app.type("x")
             app.click_resource("res/comments/resources", "btnCancel")
-            time.sleep(0.3)
+            app.wait_dialog(plain, shown=False)
             assert comments(app) == ["nice solve é ß привет €"], comments(app)
 
             # OK stores what is left after two Backspaces.
             app.key("c")
-            time.sleep(0.3)
+            app.wait_dialog(plain)
             app.key("BackSpace", "BackSpace")
             app.click_resource("res/comments/resources", "btnOk")
             wait_comments(app, ["nice solve é ß привет"])
+            app.wait_dialog(plain, shown=False)
             # With the dialog closed, keys act on the screen again: "d"
             # gives the solve +2 and keeps its comment.
-            time.sleep(0.3)
             app.key("d")
             app.wait_notches("3X3X3", lambda n: n[0][2] == 1 and n[0][4] == "nice solve é ß привет")
             assert app.stop() == 0
@@ -89,9 +91,10 @@ class Comments(Scenarios):
                 app.solve(0.3)
                 app.wait_notches("3X3X3", lambda n, c=count: len(n) == c)
             time.sleep(0.3)
+            plain = app.window_image()
             # The second row: the comment goes to the second solve only.
             app.click(int(ROW_LEFT + ROW_WIDTH / 2), int(ROW_TOP + ROW_HEIGHT * 1.5), button=3)
-            time.sleep(0.3)
+            app.wait_dialog(plain)
             app.type("second <b>row</b> & more")
             app.key("Return")
             wait_comments(app, ["", "second <b>row</b> & more", ""])
@@ -106,11 +109,13 @@ class Comments(Scenarios):
                 app.wait_notches("3X3X3", lambda n, c=count: len(n) == c)
             time.sleep(0.3)
             notches = app.notches("3X3X3")
+            plain = app.window_image()
             app.click(*chart_point(notches, 0), button=3)
-            time.sleep(0.3)
+            app.wait_dialog(plain)
             app.type("first, from the chart")
             app.click_resource("res/comments/resources", "btnOk")
             wait_comments(app, ["first, from the chart", "", ""])
+            app.wait_dialog(plain, shown=False)
 
             # A right click in the chart away from every point opens nothing: the typed
             # "d" then reaches the screen and gives the last solve +2.

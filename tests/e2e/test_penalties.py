@@ -95,26 +95,29 @@ class Penalties(Scenarios):
                 app.wait_notches("3X3X3", lambda n, c=count: len(n) == c)
             time.sleep(0.3)
             first_two = app.notches("3X3X3")[:2]
+            plain = app.window_image()
 
             app.key("Delete")
-            time.sleep(0.3)
+            app.wait_dialog(plain)
             app.key("Escape")  # no: the solve stays
-            time.sleep(0.3)
+            app.wait_dialog(plain, shown=False)
             app.click(*last_solve_button("btnDEL", 3))
-            time.sleep(0.3)
+            app.wait_dialog(plain)
             app.click_resource("res/confirmation/resources", "btnNo")
-            time.sleep(0.5)
+            app.wait_dialog(plain, shown=False)
             assert len(app.notches("3X3X3")) == 3
 
             app.key("Delete")
-            time.sleep(0.3)
+            app.wait_dialog(plain)
             app.key("Return")
             app.wait_notches("3X3X3", lambda n: n == first_two)
+            app.wait_dialog(plain, shown=False)
             # The button has followed the last row up.
             app.click(*last_solve_button("btnDEL", 2))
-            time.sleep(0.3)
+            app.wait_dialog(plain)
             app.click_resource("res/confirmation/resources", "btnYes")
             app.wait_notches("3X3X3", lambda n: n == first_two[:1])
+            app.wait_dialog(plain, shown=False)
 
             page = check_export(app, started, time.time())
             assert len(re.findall(r"\t\t<tr><td>\d+</td>", page)) == 1, page

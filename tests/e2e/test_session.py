@@ -47,13 +47,13 @@ class Session(Scenarios):
 
             # Asked and answered no: nothing is written, nothing is lost.
             saved = app.read("spinlap.profile")
+            before = app.window_image()
             app.click_resource("res/resources", "btnOptions")
-            time.sleep(0.3)
+            app.wait_dialog(before)
             app.key("Escape")
-            time.sleep(0.5)
+            app.wait_dialog(before, shown=False)
             assert app.exported_pages() == [] and app.read("spinlap.profile") == saved
 
-            before = app.window_image()
             notches = {index: profile_notches(saved, key) for index, key in enumerate(PUZZLE_KEYS)}
             name, page = app.export()
             time.sleep(0.3)
@@ -106,13 +106,14 @@ class Session(Scenarios):
             first.point(400, 250)
 
             # "Exit from timer?" answered no keeps the program running.
+            plain = first.window_image()
             first.click_resource("res/resources", "btnExit")
-            time.sleep(0.3)
+            first.wait_dialog(plain)
             first.click_resource("res/confirmation/resources", "btnNo")
-            time.sleep(0.5)
+            first.wait_dialog(plain, shown=False)
             assert first.process.poll() is None
             first.click_resource("res/resources", "btnExit")
-            time.sleep(0.3)
+            first.wait_dialog(plain)
             first.key("Return")
             assert first.wait_exit() == 0
             saved = first.read("spinlap.profile")

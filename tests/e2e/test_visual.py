@@ -1,0 +1,172 @@
+"""What the screen shows, judged from screenshots with loose measures that
+do not break on small changes of the art: which regions change between
+states, the chart's green line, the dimmer behind dialogs, and the
+program's own screenshot (Ctrl+S)."""
+
+import os
+import re
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from lapvane import (Install, Lapvane, Scenarios, count_pixels, differing_pixels, main,  # noqa: E402
+                     mean_brightness, resource_rect, wait_for)
+
+TITLE_BOX = (250, 46, 550, 74)        # "SCRAMBLE", "GET READY!", "YOUR TIME" centred at (400, 60)
+TIMER_BOX = (240, 95, 560, 205)       # the big timer centred at (400, 105)
+SCRAMBLE_BOX = (171, 212, 629, 330)   # the scramble box below the big timer's digits
+_x, _y, _w, _h = resource_rect("res/chart/resources", "posChart")
+# The area and what reaches past its edges: axis ends, the points at them.
+CHART_BOX = (int(_x) - 12, int(_y) - 8, int(_x + _w) + 12, int(_y + _h) + 8)
+# Drawn before the confirmation dialog (so under its dimmer) and outside it:
+# the header, the puzzle strip, the statistics column.
+UNDER_CONFIRMATION = [(0, 0, 800, 40), (8, 90, 88, 460), (567, 370, 657, 500)]
+# Everything is drawn before the comments dialog; outside it: the strip, the
+# statistics column, the bottom row of buttons.
+UNDER_COMMENTS = [(8, 90, 88, 460), (567, 440, 657, 500), (150, 540, 650, 580)]
+
+
+def light(p):
+    return min(p) > 170
+
+
+def green_line(p):
+    return p[1] > 200 and p[0] < 150 and p[2] < 150
+
+
+def red_dot(p):
+    return p[0] > 200 and p[1] < 80 and p[2] < 80
+
+
+def white(p):
+    return min(p) > 220
+
+
+class Visual(Scenarios):
+    def scenario_regions_change_with_the_timing_states(self):
+        with Lapvane(self.build_dir) as app:
+            app.start()
+            app.point(790, 300)  # the cursor out of every region looked at
+            shots = {"scramble": app.window_image()}
+            app.key("s")
+            time.sleep(0.3)
+            shots["new scramble"] = app.window_image()
+            app.key("space")
+            time.sleep(0.5)
+            shots["inspection"] = app.window_image()
+            app.key("space")
+            time.sleep(0.6)
+            shots["running"] = app.window_image()
+            app.key("a")
+            time.sleep(0.3)
+            shots["done"] = app.window_image()
+            assert app.stop() == 0
+
+            def differ(a, b, box):
+                return differing_pixels(shots[a], shots[b], box) > 100
+
+            # The scramble text shows only before a solve; "s" replaces it.
+            assert count_pixels(shots["scramble"], SCRAMBLE_BOX, light) > 200
+            assert differ("scramble", "new scramble", SCRAMBLE_BOX)
+            for state in ("inspection", "running", "done"):
+                assert count_pixels(shots[state], SCRAMBLE_BOX, light) == 0, state
+            # The title and the big timer tell the states apart.
+            assert differ("scramble", "inspection", TITLE_BOX) and differ("inspection", "done", TITLE_BOX)
+            assert not differ("running", "done", TITLE_BOX)
+            assert differ("scramble", "inspection", TIMER_BOX) and differ("inspection", "done", TIMER_BOX)
+            assert count_pixels(shots["done"], TIMER_BOX, white) > 500
+
+    def scenario_chart_draws_points_and_green_lines(self):
+        with Lapvane(self.build_dir) as app:
+            app.start()
+            app.point(790, 300)
+            empty = app.window_image()
+            app.solve(0.5)
+            app.wait_notches("3X3X3", lambda n: len(n) == 1)
+            app.point(790, 300)
+            time.sleep(0.3)
+            one = app.window_image()
+            app.solve(0.9)
+            app.wait_notches("3X3X3", lambda n: len(n) == 2)
+            app.point(790, 300)
+            time.sleep(0.3)
+            two = app.window_image()
+            app.key("d", "d")  # DNF: the last point turns red
+            app.wait_notches("3X3X3", lambda n: n[-1][2] == 2)
+            time.sleep(0.3)
+            dnf = app.window_image()
+            assert app.stop() == 0
+
+            # One solve: a point, no line; two: a green line joins them.
+            assert count_pixels(empty, CHART_BOX, green_line) == 0
+            assert count_pixels(one, CHART_BOX, green_line) == 0
+            assert count_pixels(one, CHART_BOX, white) > count_pixels(empty, CHART_BOX, white) + 10
+            assert count_pixels(two, CHART_BOX, green_line) > 20
+            assert count_pixels(two, CHART_BOX, red_dot) == 0
+            assert count_pixels(dnf, CHART_BOX, red_dot) > 10
+
+    def scenario_dimmer_darkens_the_screen_behind_dialogs(self):
+        with Lapvane(self.build_dir) as app:
+            app.start()
+            app.solve(0.3)
+            app.wait_notches("3X3X3", lambda n: len(n) == 1)
+            app.point(790, 300)
+            time.sleep(0.3)
+            plain = app.window_image()
+            app.key("Delete")  # "Delete notch?"
+            time.sleep(0.3)
+            asking = app.window_image()
+            app.key("Escape")
+            time.sleep(0.3)
+            app.key("c")
+            time.sleep(0.3)
+            commenting = app.window_image()
+            app.key("Escape")
+            time.sleep(0.3)
+            again = app.window_image()
+            assert app.stop() == 0
+            assert len(app.notches("3X3X3")) == 1
+
+            for dialog, image, regions in (("confirmation", asking, UNDER_CONFIRMATION),
+                                           ("comments", commenting, UNDER_COMMENTS)):
+                for box in regions:
+                    before, under = mean_brightness(plain, box), mean_brightness(image, box)
+                    assert under < 0.6 * before, (dialog, box, before, under)
+            # Closed again, the screen is as bright as before.
+            for box in UNDER_CONFIRMATION + UNDER_COMMENTS:
+                assert abs(mean_brightness(again, box) - mean_brightness(plain, box)) < 3, box
+
+    def scenario_ctrl_s_saves_what_the_screen_shows(self):
+        from PIL import Image, ImageChops
+        with Install(self.build_dir) as install, Lapvane(self.build_dir, program_dir=install.path) as app:
+            app.start()
+            app.solve(0.3)
+            app.wait_notches("3X3X3", lambda n: len(n) == 1)
+            app.point(790, 300)
+            time.sleep(0.3)
+            before = app.window_image()
+            app.key_down("Control_L")
+            app.key("s")
+            app.key_up("Control_L")
+            wait_for(lambda: install.files("shot-", ".bmp"), what="the screenshot")
+            time.sleep(0.3)  # written whole, and the new scramble drawn
+            shots = install.files("shot-", ".bmp")
+            after = app.window_image()
+            assert app.stop() == 0
+
+            assert len(shots) == 1 and re.fullmatch(r"shot-\d{4}\.\d\d\.\d\d-\d{6}\.bmp", shots[0]), shots
+            path = os.path.join(install.path, shots[0])
+            assert os.path.getsize(path) == 54 + 800 * 600 * 3
+            with Image.open(path) as saved:
+                saved = saved.convert("RGB")
+            # The picture is the screen as it was (upright, colours in order),
+            # bar the scramble that the same key press replaced.
+            difference = ImageChops.difference(saved, before).convert("L")
+            outside = [p for i, p in enumerate(difference.getdata())
+                       if not (140 <= i // 800 < 332 and 170 <= i % 800 < 630)]
+            assert sum(outside) / len(outside) < 2.0, sum(outside) / len(outside)
+            assert differing_pixels(before, after, (171, 142, 629, 330)) > 100
+
+
+if __name__ == "__main__":
+    main(Visual)
