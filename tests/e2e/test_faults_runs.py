@@ -4,7 +4,9 @@ the program keeps running or ends cleanly, says why in its log, and never
 destroys the previous profile."""
 
 import os
+import re
 import signal
+import subprocess
 import sys
 import time
 
@@ -114,9 +116,10 @@ class RunFaults(Scenarios):
 
     def scenario_without_sdl_mixer_the_program_runs_silently(self):
         private_mounts()
-        library = os.path.realpath("/usr/lib/x86_64-linux-gnu/libSDL_mixer-1.2.so.0")
-        if not os.path.exists(library):
-            raise AssertionError(f"{library} is not installed")
+        listed = subprocess.run(["ldconfig", "-p"], capture_output=True, text=True).stdout
+        paths = re.findall(r"libSDL_mixer-1\.2\.so\.0 \(.*?\) => (\S+)", listed)
+        assert paths, "SDL_mixer is not installed, so its absence proves nothing"
+        library = os.path.realpath(paths[0])
         mount("--bind", "/dev/null", library)  # for this test and its programs only
         try:
             with Lapvane(self.build_dir) as app:

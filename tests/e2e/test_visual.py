@@ -76,6 +76,29 @@ class Visual(Scenarios):
             assert differ("scramble", "inspection", TIMER_BOX) and differ("inspection", "done", TIMER_BOX)
             assert count_pixels(shots["done"], TIMER_BOX, white) > 500
 
+    def scenario_inspection_stands_still_behind_a_dialog(self):
+        with Lapvane(self.build_dir) as app:
+            app.start()
+            app.point(790, 300)
+            plain = app.window_image()
+            app.key("space")
+            time.sleep(0.3)
+            app.click_resource("res/resources", "btnExit")
+            app.wait_dialog(plain)
+            first = app.window_image()
+            time.sleep(2.5)
+            later = app.window_image()
+            app.click_resource("res/confirmation/resources", "btnNo")
+            app.wait_dialog(plain, shown=False)
+            answered = app.window_image()
+            time.sleep(2.5)
+            running_again = app.window_image()
+            assert app.stop() == 0
+            # The dimmed countdown keeps its number while the question is
+            # open, and counts on once it is answered.
+            assert differing_pixels(first, later, TIMER_BOX, threshold=10) == 0
+            assert differing_pixels(answered, running_again, TIMER_BOX) > 100
+
     def scenario_chart_draws_points_and_green_lines(self):
         with Lapvane(self.build_dir) as app:
             app.start()
