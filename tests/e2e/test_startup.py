@@ -1,15 +1,17 @@
-"""Start-up and shutdown of the real program: window, log, settings, signals."""
+"""Start-up and shutdown of the real program: window, log, settings, signals,
+and the makers' links it opens."""
 
 import os
 import re
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from lapvane import (PROFILE_HEADER, PUZZLE_KEYS, SECTION_RULE, Lapvane, Scenarios, ini_values,  # noqa: E402
-                     main)
+                     main, resource_center, wait_for)
 
 
 def assert_in_order(text, parts):
@@ -101,6 +103,33 @@ class Startup(Scenarios):
             assert "(EE) Unable to initialize SDL" in log or "(EE) Unable to set video mode" in log, log
             assert not os.path.exists(app.data_file("spinlap.ini")) or \
                 "windowed" not in app.read("spinlap.ini")
+
+    def scenario_logos_open_their_sites(self):
+        # The desktop's "open" action is xdg-open; a stand-in on the PATH
+        # writes down what it was asked to open.
+        with tempfile.TemporaryDirectory() as bin_dir:
+            opened = os.path.join(bin_dir, "opened")
+            stub = os.path.join(bin_dir, "xdg-open")
+            with open(stub, "w") as f:
+                f.write(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{opened}"\n')
+            os.chmod(stub, 0o755)
+            with Lapvane(self.build_dir, env={"PATH": bin_dir + os.pathsep + os.environ["PATH"]}) as app:
+                app.start()
+                # Hovering alone opens nothing; each click opens once.
+                app.point(*resource_center("res/resources", "sprLogoJX"))
+                time.sleep(0.5)
+                assert not os.path.exists(opened)
+                for logo in ("sprLogoJX", "sprLogoVQ", "sprLogoJX"):
+                    app.click_resource("res/resources", logo)
+                    time.sleep(0.3)
+                wait_for(lambda: os.path.exists(opened) and open(opened).read().count("\n") == 3,
+                         what="three sites opened")
+                time.sleep(0.5)
+                assert app.stop() == 0
+                with open(opened) as f:
+                    sites = f.read().split()
+                assert len(sites) == 3 and sites[0] == sites[2] != sites[1], sites
+                assert all(site.startswith("https://") for site in sites), sites
 
     def scenario_unwritable_data_folder_still_runs(self):
         with Lapvane(self.build_dir) as app:
