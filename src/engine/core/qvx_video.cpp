@@ -5,6 +5,8 @@
 #include <SDL_opengl.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstring>
 #include <ctime>
@@ -12,6 +14,30 @@
 #include <vector>
 
 #include "engine/core/qvx_main.h"
+
+namespace {
+
+// Mesa unloads its DRI driver whenever the display closes (a mode switch, the
+// end of the program). The allocations the driver still holds then look
+// leaked to LeakSanitizer, and the next mode loads it all over again. Every
+// DRI driver loaded so far is kept mapped for the life of the process.
+void KeepGlDriversLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            const std::string suffix = "_dri.so";
+            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                static_cast<std::vector<std::string>*>(found)->push_back(name);
+            return 0;
+        },
+        &drivers);
+    // Opened outside the walk, which holds the loader's lock; the handles are
+    // never closed on purpose.
+    for (const std::string& driver : drivers) dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+}  // namespace
 
 bool QVX_main::SetVideoMode() {
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
@@ -52,6 +78,7 @@ bool QVX_main::SetVideoMode() {
         Log_Write("  (EE) Unable to set video mode: %s", SDL_GetError());
         return false;
     }
+    KeepGlDriversLoaded();
     SDL_WM_GrabInput(m_grabInput ? SDL_GRAB_ON : SDL_GRAB_OFF);
     Log_Write("%s", "");
     if (m_windowed) System_CenterWindow();
