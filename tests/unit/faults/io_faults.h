@@ -1,0 +1,36 @@
+// Fault injection for file writing: this test program defines its own
+// write(), fsync(), close() and rename(), which pass every call through to
+// the C library until a test arms a fault. Only code that calls these
+// functions directly is affected (the profile storage does); the C library's
+// own buffered output (gtest's reports) does not go through them.
+#pragma once
+
+#include <cstddef>
+
+namespace iofault {
+
+enum class Fault {
+    None,
+    DiskFullHalfway,    // writes stop with ENOSPC after half the bytes asked for at once
+    DescriptorClosed,   // the descriptor is closed under the writer: EBADF
+    SyncFails,          // fsync reports EIO
+    CloseFails,         // close reports EIO (the descriptor is released all the same)
+    RenameFails,        // rename reports EXDEV
+};
+
+// Arms `fault` until Disarm(); calls before the fault point pass through.
+void Arm(Fault fault);
+void Disarm();
+// How many times the armed fault fired since it was armed.
+int Fired();
+
+// Arms a fault for the life of the object.
+class Scoped {
+public:
+    explicit Scoped(Fault fault) { Arm(fault); }
+    ~Scoped() { Disarm(); }
+    Scoped(const Scoped&) = delete;
+    Scoped& operator=(const Scoped&) = delete;
+};
+
+}  // namespace iofault
