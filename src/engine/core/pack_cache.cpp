@@ -54,7 +54,6 @@ void EntryCache::Offer(const std::string& archivePath, const ArchiveStamp& stamp
                        const std::string& entryName, const unsigned char* data, size_t size) {
     if (size > m_budget) return;
     std::string key = Key(archivePath, password, entryName);
-    if (m_readOnce.insert(key).second) return;  // first read: only remembered
 
     auto old = m_entries.find(key);
     if (old != m_entries.end()) Forget(old);

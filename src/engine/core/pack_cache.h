@@ -8,8 +8,8 @@
 // served while its archive file is the one it came from (same device, inode,
 // size and modification time) and for the same password.
 //
-// Only entries read a second time are kept (images are read once; keeping
-// them would only cost memory), within a byte budget; the oldest go first.
+// Every entry read is kept (the whole pack of the program decodes to less
+// than 2 MB), within a byte budget; the least recently used go first.
 #pragma once
 
 #include <sys/stat.h>
@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <list>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -44,7 +43,7 @@ public:
     // null (and `size` 0) otherwise.
     HeapBlock Find(const std::string& archivePath, const ArchiveStamp& stamp, const std::string& password,
                    const std::string& entryName, size_t& size);
-    // Notes a fresh read; the bytes are kept from the second read of a name on.
+    // Keeps the bytes of a fresh read.
     void Offer(const std::string& archivePath, const ArchiveStamp& stamp, const std::string& password,
                const std::string& entryName, const unsigned char* data, size_t size);
 
@@ -65,7 +64,6 @@ private:
     size_t m_keptBytes = 0;
     std::map<std::string, Entry> m_entries;
     std::list<std::string> m_oldestFirst;
-    std::set<std::string> m_readOnce;
 };
 
 }  // namespace pack

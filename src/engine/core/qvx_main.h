@@ -221,7 +221,7 @@ private:
     RenderState m_render;
     TextureList m_textures;
     PackList m_packs;
-    pack::EntryCache m_packCache{16u << 20};  // entries read again (font files), up to 16 MB
+    pack::EntryCache m_packCache{16u << 20};  // decoded entries, for font files read at every atlas build
     CIniFile m_ini;
     AudioState m_audio;
     unsigned m_pretendMissing = 0;  // MissingFeature bits set by a test

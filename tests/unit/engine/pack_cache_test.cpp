@@ -1,6 +1,6 @@
 // The cache of decoded pack entries: it serves only what a fresh read would
-// give (same archive state, same password), keeps only entries read again,
-// and stays within its budget. Then through the engine: a pack rewritten on
+// give (same archive state, same password), hands out copies, and stays
+// within its budget. Then through the engine: a pack rewritten on
 // disk is read afresh.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -44,17 +44,17 @@ pack::ArchiveStamp Stamp(uint64_t size, int64_t nanoseconds = 0) {
     return stamp;
 }
 
-TEST(PackEntryCache, KeepsAnEntryFromItsSecondReadAndHandsOutCopies) {
+TEST(PackEntryCache, KeepsWhatWasReadAndHandsOutCopies) {
     pack::EntryCache cache(1000);
     const pack::ArchiveStamp stamp = Stamp(5000);
     bool hit = true;
     EXPECT_EQ(Served(cache, stamp, "font.ttf", "pw", &hit), "");
     EXPECT_FALSE(hit);
     Offer(cache, stamp, "font.ttf", "glyphs");
-    EXPECT_EQ(Served(cache, stamp, "font.ttf", "pw", &hit), "");  // read once: not kept
-    EXPECT_FALSE(hit);
-    Offer(cache, stamp, "font.ttf", "glyphs");
     EXPECT_EQ(Served(cache, stamp, "font.ttf"), "glyphs");
+    Offer(cache, stamp, "font.ttf", "glyphs");  // offered again: kept once
+    EXPECT_EQ(cache.KeptEntries(), 1u);
+    EXPECT_EQ(cache.KeptBytes(), 6u);
 
     // Each read is the caller's own block, to change and free.
     size_t size = 0;
@@ -67,7 +67,6 @@ TEST(PackEntryCache, KeepsAnEntryFromItsSecondReadAndHandsOutCopies) {
 
     // An empty entry is served as an empty, non-null block, as a read gives it.
     Offer(cache, stamp, "empty", "");
-    Offer(cache, stamp, "empty", "");
     EXPECT_EQ(Served(cache, stamp, "empty", "pw", &hit), "");
     EXPECT_TRUE(hit);
 }
@@ -75,7 +74,6 @@ TEST(PackEntryCache, KeepsAnEntryFromItsSecondReadAndHandsOutCopies) {
 TEST(PackEntryCache, ServesNothingForAnotherArchiveStateOrPassword) {
     pack::EntryCache cache(1000);
     const pack::ArchiveStamp stamp = Stamp(5000);
-    Offer(cache, stamp, "font.ttf", "glyphs");
     Offer(cache, stamp, "font.ttf", "glyphs");
     bool hit = true;
     Served(cache, stamp, "font.ttf", "other password", &hit);
@@ -94,10 +92,7 @@ TEST(PackEntryCache, ServesNothingForAnotherArchiveStateOrPassword) {
 TEST(PackEntryCache, StaysWithinItsBudgetDroppingTheLeastRecentlyUsed) {
     pack::EntryCache cache(10);
     const pack::ArchiveStamp stamp = Stamp(5000);
-    for (const char* name : {"a", "b", "c"}) {
-        Offer(cache, stamp, name, "1234");
-        Offer(cache, stamp, name, "1234");
-    }
+    for (const char* name : {"a", "b", "c"}) Offer(cache, stamp, name, "1234");
     // a and b fitted (8 bytes); c pushed a, the oldest, out.
     EXPECT_EQ(cache.KeptBytes(), 8u);
     bool hit = true;
@@ -105,13 +100,11 @@ TEST(PackEntryCache, StaysWithinItsBudgetDroppingTheLeastRecentlyUsed) {
     EXPECT_FALSE(hit);
     EXPECT_EQ(Served(cache, stamp, "b"), "1234");  // b is now the most recent
     Offer(cache, stamp, "d", "1234");
-    Offer(cache, stamp, "d", "1234");
     EXPECT_EQ(Served(cache, stamp, "b"), "1234");
     Served(cache, stamp, "c", "pw", &hit);
     EXPECT_FALSE(hit);
 
     // An entry larger than the whole budget is never kept.
-    Offer(cache, stamp, "big", std::string(11, 'x'));
     Offer(cache, stamp, "big", std::string(11, 'x'));
     Served(cache, stamp, "big", "pw", &hit);
     EXPECT_FALSE(hit);
