@@ -8,7 +8,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from lapvane import (Install, Lapvane, Scenarios, main, mount, private_mounts,  # noqa: E402
-                     profile_notches, profile_text, unmount, wait_for)
+                     profile_notches, profile_text, unmount)
 
 PREVIOUS = {1: [(1767225600, "12.5", 1, "R U R'", "from before")]}
 

@@ -12,7 +12,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from lapvane import (Lapvane, Scenarios, count_pixels, ini_values, main, mount, plausible,  # noqa: E402
-                     private_mounts, profile_notches, profile_text, resource_rect, unmount)
+                     private_mounts, profile_text, resource_rect, unmount)
 
 _left, _top, _width, _height = resource_rect("res/notches/resources", "sprNotchBg")
 

@@ -8,7 +8,7 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 from lapvane import (PROFILE_HEADER, PUZZLE_KEYS, SECTION_RULE, Lapvane, Scenarios,  # noqa: E402
                      count_pixels, differing_pixels, ini_values, main, profile_notches, profile_text,
-                     resource_rect, wait_for)
+                     resource_rect)
 from session_model import export_file_name, export_page  # noqa: E402
 
 EMPTY_PROFILE = PROFILE_HEADER + "".join(

@@ -4,7 +4,6 @@ and the makers' links it opens."""
 import os
 import re
 import signal
-import subprocess
 import sys
 import tempfile
 import time
