@@ -10,7 +10,7 @@ whose glyphs are still missing would draw fewer quads, and a later atlas
 build would fill a texture again). Runs alternate with the engine alone
 (exec to its first presented frame), the baseline of the same run.
 
-    /usr/bin/python3 bench/startup.py [build-bench] [--runs 10] [--profile FILE]
+    /usr/bin/python3 bench/startup.py [build-bench] [--runs 10] [--profile FILE] [--cold-gl-cache 1]
 """
 
 import os
@@ -36,7 +36,7 @@ def follow(process, log, wanted, timeout=30):
     return False
 
 
-def run_program(build_dir, display, profile_file):
+def run_program(build_dir, display, profile_file, cold_gl_cache=False):
     workdir = tempfile.mkdtemp(prefix="lapvane-bench-")
     try:
         if profile_file:
@@ -44,6 +44,10 @@ def run_program(build_dir, display, profile_file):
             shutil.copy(profile_file, os.path.join(workdir, "spinlap", "spinlap.profile"))
         frame_log = os.path.join(workdir, "frames.log")
         env = lvbench.program_env(display, workdir, frame_log)
+        if cold_gl_cache:
+            # Mesa keeps compiled shaders on disk; an empty folder makes this
+            # start the first one ever.
+            env["MESA_SHADER_CACHE_DIR"] = os.path.join(workdir, "shader-cache")
         started = lvbench.now_us()
         process = subprocess.Popen([os.path.join(build_dir, "spinlap")], cwd=build_dir, env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -95,8 +99,10 @@ def run_baseline(build_dir, display):
 def main():
     args = lvbench.parse_args(__doc__, runs=(int, 10, "repeated runs (default 10)"),
                               profile=(str, "", "a spinlap.profile to start with (default none)"),
-                              name=(str, "startup", "name of the result file"))
-    results = {"machine": lvbench.machine(), "profile": args.profile, "runs": []}
+                              name=(str, "startup", "name of the result file"),
+                              cold_gl_cache=(int, 0, "1: an empty shader cache for every start (a first start ever)"))
+    results = {"machine": lvbench.machine(), "profile": args.profile, "cold_gl_cache": bool(args.cold_gl_cache),
+               "runs": []}
     display = lvbench.Display()
     try:
         # One run of each to warm the file cache and the X server.
@@ -104,7 +110,7 @@ def main():
         run_program(args.build_dir, display, args.profile)
         for run in range(args.runs):
             base = run_baseline(args.build_dir, display)
-            prog = run_program(args.build_dir, display, args.profile)
+            prog = run_program(args.build_dir, display, args.profile, bool(args.cold_gl_cache))
             prog["ratio_complete_to_engine_alone"] = round(prog["complete_frame_ms"] / base["first_frame_ms"], 3)
             results["runs"].append({"engine_alone": base, "program": prog})
             print(f"run {run + 1}: engine alone {base['first_frame_ms']:7.1f} ms | program: video "
