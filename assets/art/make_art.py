@@ -309,14 +309,28 @@ def images():
         "res/images/buttons/prev.png": arrow_button(L.BTN_PREV[2:], True),
         "res/images/buttons/next.png": arrow_button(L.BTN_NEXT[2:], False),
     }
-    for name, label, _x in L.MAIN_BUTTONS:
-        result[f"res/images/buttons/{name[3:].lower()}.png"] = text_button(L.MAIN_BUTTON_SIZE, label, 12)
-    for name, label in (("btnPL2", "+2"), ("btnDNF", "DNF"), ("btnDEL", "DEL")):
-        result[f"res/images/buttons/{name[3:].lower()}.png"] = text_button(
-            L.LAST_ROW_BUTTON_SIZE, label, 9, radius=4)
-    for name, label, _x in L.COMMENTS_BUTTONS + L.CONFIRM_BUTTONS:
-        result[f"res/images/buttons/{name[3:].lower()}.png"] = text_button(L.DIALOG_BUTTON_SIZE, label, 12)
+    # Buttons drawn one after another share one texture, one row each, so the
+    # renderer draws each group in one call.
+    result["res/images/buttons/main.png"] = stack(
+        [text_button(L.MAIN_BUTTON_SIZE, label, 12) for _name, label, _x in L.MAIN_BUTTONS])
+    result["res/images/buttons/last_row.png"] = stack(
+        [text_button(L.LAST_ROW_BUTTON_SIZE, label, 9, radius=4) for label in ("+2", "DNF", "DEL")])
+    result["res/images/buttons/ok_cancel.png"] = stack(
+        [text_button(L.DIALOG_BUTTON_SIZE, label, 12) for _name, label, _x in L.COMMENTS_BUTTONS])
+    result["res/images/buttons/yes_no.png"] = stack(
+        [text_button(L.DIALOG_BUTTON_SIZE, label, 12) for _name, label, _x in L.CONFIRM_BUTTONS])
     return result
+
+
+def stack(images):
+    """The images one under the other, left-aligned, in one image."""
+    width = max(image.width for image in images)
+    sheet = Image.new("RGBA", (width, sum(image.height for image in images)), (0, 0, 0, 0))
+    top = 0
+    for image in images:
+        sheet.paste(image, (0, top))
+        top += image.height
+    return sheet
 
 
 def main(argv):
