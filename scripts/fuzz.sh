@@ -52,6 +52,7 @@ run_target() {
                  -artifact_prefix="$artifacts/")
   [ -f "tests/fuzz/$name.dict" ] && options+=(-dict="$root/tests/fuzz/$name.dict")
   local status=0
+  rm -f "$build/logs/$target.status"
   {
     if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
       echo "== replaying $regressions"
@@ -70,6 +71,7 @@ run_target() {
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2 || true)
   ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2 || true)
   units=$(ls "$corpus" | wc -l)
+  echo "$status" >"$build/logs/$target.status"
   if [ $status -eq 0 ]; then
     printf '%-22s ok       executions %-10s coverage %-6s features %-6s corpus %s\n' \
       "$target" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$units"
@@ -96,4 +98,10 @@ for target in "${targets[@]}"; do
   fi
 done
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+passed=0
+broken=0
+for target in "${targets[@]}"; do
+  if [ "$(cat "$build/logs/$target.status" 2>/dev/null)" = 0 ]; then passed=$((passed + 1)); else broken=$((broken + 1)); fi
+done
+echo "fuzz: $passed passed, $broken failed"
 exit $failed
