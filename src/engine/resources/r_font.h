@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/resources/r_font_look.h"
 #include "engine/resources/resource.h"
 
 class qvxFont;
@@ -23,14 +24,6 @@ protected:
     bool ParseParameter(ScriptLexer& lexer, int token) override;
 
 private:
-    bool m_mipmap = false;  // passed to the glyph image load
-    int m_blend = 2;        // ALPHABLEND
-    uint32_t m_color = 0xFFFFFFFFu;
-    float m_z = 0.5f;
-    float m_scale = 1.0f;
-    float m_proportion = 1.0f;
-    float m_rotation = 0.0f;
-    float m_tracking = 0.0f;
-    float m_spacing = 1.0f;
+    RFontLook m_look;
     std::unique_ptr<qvxFont> m_font;
 };
