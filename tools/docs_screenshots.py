@@ -79,7 +79,7 @@ def main():
         app.key("Escape")
         app.key("space")
         time.sleep(1.2)
-        shot("inspection")
+        shot("countdown")
         app.key_down("space")
         time.sleep(0.3)
         app.key_up("space")
