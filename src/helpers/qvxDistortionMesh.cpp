@@ -80,6 +80,8 @@ void qvxDistortionMesh::Render(float x, float y) {
 }
 
 void qvxDistortionMesh::Clear(uint32_t color, float z) {
+    // No nodes: a grid of 0 columns may still claim billions of empty rows.
+    if (m_nodes.empty()) return;
     uint32_t col = ArgbToVertexColor(color);
     for (int r = 0; r < m_rows; ++r) {
         for (int c = 0; c < m_columns; ++c) {
@@ -108,6 +110,7 @@ void qvxDistortionMesh::SetTextureRect(float x, float y, float w, float h) {
     // One column or row has no cells; its spacing is 0 rather than infinite.
     m_cellWidth = m_columns > 1 ? w / (m_columns - 1) : 0.0f;
     m_cellHeight = m_rows > 1 ? h / (m_rows - 1) : 0.0f;
+    if (m_nodes.empty()) return;
     for (int r = 0; r < m_rows; ++r) {
         for (int c = 0; c < m_columns; ++c) {
             Vertex* node = Node(c, r);
