@@ -10,8 +10,9 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 # -O1 with line tables only: reports keep file and line, and the build is
-# lighter than with the default -O2 -g.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS="-O1 -g1" -DCMAKE_C_FLAGS="-O1 -g1" \
+# lighter than with the default -O2 -g. GCC's undefined-behaviour checks leave
+# out float-to-integer conversions that overflow; they are added here.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS="-O1 -g1 -fsanitize=float-cast-overflow" -DCMAKE_C_FLAGS="-O1 -g1 -fsanitize=float-cast-overflow" \
       -DLAPVANE_ENABLE_SANITIZERS=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
 
