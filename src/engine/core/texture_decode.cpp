@@ -40,7 +40,18 @@ struct CanvasPixels {
     std::vector<uint8_t> bytes;
     int bytesPerPixel = 0;
 };
+// SDL's BMP reader can hand back a surface it could not fill: no pixels, or a
+// paletted format without colours. Blitting one reads through a null pointer.
+bool Blittable(const SDL_Surface* image) {
+    const SDL_PixelFormat* format = image->format;
+    if (!image->pixels || !format || format->BytesPerPixel < 1 || format->BytesPerPixel > 4) return false;
+    if (format->BitsPerPixel <= 8)
+        return format->palette && format->palette->colors && format->palette->ncolors > 0;
+    return true;
+}
+
 bool PlaceOnCanvas(SDL_Surface* image, int canvasWidth, int canvasHeight, CanvasPixels& canvas) {
+    if (!Blittable(image)) return false;
     const SDL_PixelFormat* format = image->format;
     const bool keyed = (image->flags & SDL_SRCCOLORKEY) != 0;
     const int bpp = (format->BytesPerPixel == 4 || keyed) ? 4 : 3;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/texture_decode.h"
 #include "engine/resources/resource_manager.h"
 #include "helpers/qvxDistortionMesh.h"
 #include "support/fake_engine.h"
@@ -58,6 +59,15 @@ TEST(FuzzRegressions, ADistortionMeshWithoutColumnsLoadsAtOnceAndDrawsNothing) {
         EXPECT_EQ(direct.GetZ(0, 0), 0.0f) << "a mesh without nodes has no node to read";
     }
     EXPECT_TRUE(engine.quads.empty());
+}
+
+// A damaged BMP header (absurd header size, planes and bit count) that SDL
+// reads into a surface it cannot blit: the decoder must refuse it, not crash.
+TEST(FuzzRegressions, ABmpSdlCannotBlitIsRefused) {
+    std::string input = Regression("image/bmp_without_palette_colours");
+    ASSERT_FALSE(input.empty());
+    DecodedImage image;
+    EXPECT_FALSE(DecodeTextureImage(input.data(), static_cast<uint32_t>(input.size()), true, 0, image));
 }
 
 }  // namespace
