@@ -4,4 +4,8 @@
 # undefined behaviour, or when an earlier finding replays as a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# A fixed seed makes the short run repeat the same mutations every time, so
+# CI's verdict does not depend on luck; the long runs (scripts/fuzz.sh) keep
+# libFuzzer's random seed.
+export FUZZ_SEED="${FUZZ_SEED:-1}"
 exec scripts/fuzz.sh -t "${FUZZ_SECONDS:-30}" -j 2 "$@"

@@ -49,7 +49,7 @@ run_target() {
   local seeds=$root/tests/fuzz/corpus/$name
   local regressions=$root/tests/fuzz/regressions/$name
   local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
-                 -artifact_prefix="$artifacts/")
+                 -artifact_prefix="$artifacts/" -seed="${FUZZ_SEED:-0}")
   [ -f "tests/fuzz/$name.dict" ] && options+=(-dict="$root/tests/fuzz/$name.dict")
   local status=0
   rm -f "$build/logs/$target.status"
