@@ -1,5 +1,5 @@
-// Pieces shared by the fault-injection tests: a temporary folder and whole-
-// file reads and writes.
+// Pieces shared by the fault-injection tests: the shared temporary folder and
+// file helpers, and a sorted folder listing.
 #pragma once
 
 #include <stdlib.h>
@@ -14,44 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_files.h"
+
 namespace faults {
 
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/lapvane-faults-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        m_path = made ? made : "";
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        // Whatever a test did to the modes, the folder must go.
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, ignored);
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_path, ignored))
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using ::ReadFile;
+using ::TempFolder;
+using ::WriteFile;
 
 // The names in `folder`, sorted.
 inline std::vector<std::string> Names(const std::string& folder) {

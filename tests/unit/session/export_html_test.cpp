@@ -14,16 +14,6 @@
 
 namespace {
 
-Notch MakeNotch(int64_t date, float time, int flag, const std::string& scramble, const std::string& comments) {
-    Notch notch;
-    notch.date = date;
-    notch.time = time;
-    notch.flag = flag;
-    notch.scramble = scramble;
-    notch.comments = comments;
-    return notch;
-}
-
 class ExportTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,5 +1,5 @@
-// Helpers shared by the session tests: a temporary folder that removes itself
-// and a fixed time zone for the tests that print local dates.
+// Helpers shared by the session tests: a fixed time zone for the tests that
+// print local dates, and notches made in one call.
 #pragma once
 
 #include <stdlib.h>
@@ -12,27 +12,8 @@
 
 #include <gtest/gtest.h>
 
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/lapvane-session-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        m_path = made ? made : "";
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
+#include "session/session_records.h"
+#include "support/temp_files.h"
 
 // Sets TZ for the life of the object and puts the previous value back.
 class ScopedTimeZone {
@@ -57,14 +38,14 @@ private:
     std::string m_old;
 };
 
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
+// A notch with every field given.
+inline Notch MakeNotch(int64_t date, float time, int flag, const std::string& scramble,
+                       const std::string& comments) {
+    Notch notch;
+    notch.date = date;
+    notch.time = time;
+    notch.flag = flag;
+    notch.scramble = scramble;
+    notch.comments = comments;
+    return notch;
 }

@@ -17,16 +17,6 @@
 
 namespace {
 
-Notch MakeNotch(int64_t date, float time, int flag, const std::string& scramble, const std::string& comments) {
-    Notch notch;
-    notch.date = date;
-    notch.time = time;
-    notch.flag = flag;
-    notch.scramble = scramble;
-    notch.comments = comments;
-    return notch;
-}
-
 size_t CountNotches(const PuzzleSessions& sessions) {
     size_t total = 0;
     for (const auto& session : sessions) total += session.notches.size();
