@@ -117,7 +117,8 @@ void CNotchesTooltip::Render() {
     }
     if (m_scramble) {
         m_scramble->SetColor(alpha | kScrambleRgb);
-        std::string text = notch.comments.empty() ? notch.scramble : notch.comments + "\n-\n" + notch.scramble;
+        std::string text = notch.comments.empty() ? notch.scramble.str()
+                                                  : notch.comments.str() + "\n-\n" + notch.scramble.str();
         m_scramble->RenderBox(x + m_box.x, y + m_box.y, m_box.width, m_box.height, ALIGN_CENTER | ALIGN_MIDDLE,
                               text.c_str());
     }

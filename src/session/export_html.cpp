@@ -67,9 +67,9 @@ void CExportHtml::WritePuzzleHead(const char* name, const SessionStats& stats) {
 }
 
 void CExportHtml::WriteRow(int number, const Notch& notch) {
-    const std::string comment = notch.comments.empty() ? "&nbsp;" : Escape(notch.comments);
+    const std::string comment = notch.comments.empty() ? "&nbsp;" : Escape(notch.comments.str());
     Write("\t\t<tr><td>" + std::to_string(number) + "</td><td>" + FormatDate(notch.date) + "</td><td>" +
-          FormatDuration(notch.time) + "</td><td>" + FlagText(notch.flag) + "</td><td>" + Escape(notch.scramble) +
+          FormatDuration(notch.time) + "</td><td>" + FlagText(notch.flag) + "</td><td>" + Escape(notch.scramble.str()) +
           "</td><td>" + comment + "</td></tr>\n");
 }
 

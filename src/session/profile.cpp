@@ -30,41 +30,26 @@ bool CanOpenForReading(const std::string& path) {
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* text) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    char buffer[1 << 16];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
-}
-
-// Writes a new file only: an existing one is never replaced ("x").
-bool WriteNewFile(const std::string& path, const std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "wbx");
-    if (!file) return false;
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = std::fclose(file) == 0 && written;
-    if (!written) std::remove(path.c_str());
-    return written;
-}
-
-// The lines that the storage reads as parts of notches: all but empty lines
-// and comments.
-size_t NotchLines(const std::string& text) {
-    size_t count = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        size_t length = end - start;
-        if (length > 0 && text[end - 1] == '\r') --length;
-        if (length > 0 && text[start] != ';') ++count;
-        start = end + 1;
+// Copies `from` into a new file `to` block by block; an existing `to` is
+// never replaced ("x"). A partial copy is removed.
+bool CopyToNewFile(const std::string& from, const std::string& to) {
+    std::FILE* source = std::fopen(from.c_str(), "rb");
+    if (!source) return false;
+    std::FILE* copy = std::fopen(to.c_str(), "wbx");
+    if (!copy) {
+        std::fclose(source);
+        return false;
     }
-    return count;
+    char block[1 << 16];
+    size_t got;
+    bool copied = true;
+    while (copied && (got = std::fread(block, 1, sizeof block, source)) > 0)
+        copied = std::fwrite(block, 1, got, copy) == got;
+    copied = std::ferror(source) == 0 && copied;
+    std::fclose(source);
+    copied = std::fclose(copy) == 0 && copied;
+    if (!copied) std::remove(to.c_str());
+    return copied;
 }
 
 }  // namespace
@@ -94,16 +79,14 @@ CProfile::CProfile(Clock clock)
         }
         NewSession();
     }
-    if (!m_path.empty() && !m_keepUnreadableFile) KeepDamagedFile();
+    if (!m_path.empty() && !m_keepUnreadableFile && storage.GetUnusedLines() > 0)
+        KeepDamagedFile(storage.GetUnusedLines());
 }
 
-void CProfile::KeepDamagedFile() {
-    std::string text;
-    if (!ReadWholeFile(m_path, &text)) return;  // no file yet: nothing to lose
+void CProfile::KeepDamagedFile(size_t unusedLines) {
     size_t notches = 0;
     for (const PuzzleSession& session : m_sessions) notches += session.notches.size();
-    const size_t lines = NotchLines(text);
-    if (lines == 3 * notches) return;
+    const size_t lines = 3 * notches + unusedLines;
 
     // Lines that did not become notches (damage, or keys this program does
     // not know) would be gone with the next save: the file as it was is
@@ -111,7 +94,7 @@ void CProfile::KeepDamagedFile() {
     for (int attempt = 1; attempt <= 100; ++attempt) {
         std::string copy = m_path + ".damaged" + (attempt > 1 ? "." + std::to_string(attempt) : "");
         if (IsRegularFile(copy)) continue;
-        if (WriteNewFile(copy, text)) {
+        if (CopyToNewFile(m_path, copy)) {
             m_engine->Log_Write("(WW) Profile: %s could not be read whole (%zu of %zu lines make solves); "
                                 "it is kept as %s",
                                 m_path.c_str(), 3 * notches, lines, copy.c_str());

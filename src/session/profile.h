@@ -61,8 +61,9 @@ public:
 
 private:
     bool OwnsAttachedSession() const;
-    // Keeps a copy of a profile file that held lines no notch was read from.
-    void KeepDamagedFile();
+    // Keeps a copy of the profile file, which held lines that no notch was
+    // read from and that the next save would lose.
+    void KeepDamagedFile(size_t unusedLines);
 
     QVX* m_engine;              // own reference, released in the destructor
     std::string m_folder;       // per-user folder; empty when the engine has none

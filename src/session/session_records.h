@@ -5,10 +5,10 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "puzzles/catalogue.h"
+#include "session/notch_text.h"
 
 enum NotchFlag {
     FLAG_NONE = 0,
@@ -31,8 +31,8 @@ struct Notch {
     int64_t date = 0;     // calendar seconds since 1970-01-01 UTC when the solve started
     float time = 0.0f;    // measured seconds, without the +2 penalty
     int32_t flag = FLAG_NONE;
-    std::string scramble; // may be empty
-    std::string comments; // empty when none
+    NotchText scramble;   // may be empty
+    NotchText comments;   // empty when none
 };
 
 // Sizes of the rolling averages; entry k of SessionStats::averages belongs to

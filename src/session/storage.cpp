@@ -27,9 +27,9 @@ const int64_t kMaxAbsDate = 1000000000000000LL;
 
 // A line break inside a text would split its line and break the three-line
 // pattern of the file, so it is stored as a space.
-void AppendText(std::string& out, const std::string& text) {
+void AppendText(std::string& out, const NotchText& text) {
     const size_t start = out.size();
-    out += text;
+    text.AppendTo(out);
     for (size_t at = out.find_first_of("\r\n", start); at != std::string::npos; at = out.find_first_of("\r\n", at + 1))
         out[at] = ' ';
 }
@@ -66,15 +66,17 @@ std::string_view FirstWord(std::string_view line) {
     return NextWord(line, &at);
 }
 
-// The text after the first '=', without leading and trailing spaces.
-std::string ValueAfterEquals(std::string_view line) {
-    size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return std::string();
-    std::string_view value = line.substr(equals + 1);
-    size_t first = value.find_first_not_of(' ');
-    if (first == std::string_view::npos) return std::string();
-    size_t last = value.find_last_not_of(' ');
-    return std::string(value.substr(first, last - first + 1));
+// The text without leading and trailing spaces (only ' ').
+std::string_view WithoutOuterSpaces(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string_view();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The text after the first '=', without outer spaces; empty without a '='.
+std::string_view ValueView(std::string_view line) {
+    const size_t equals = line.find('=');
+    return equals == std::string_view::npos ? std::string_view() : WithoutOuterSpaces(line.substr(equals + 1));
 }
 
 // Whole-word numbers only: "12x" is not 12.
@@ -107,7 +109,7 @@ int PuzzleOfKey(std::string_view key) {
 }
 
 // Writes all of `text` to `fd`, going on after short writes.
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(int fd, std::string_view text) {
     size_t done = 0;
     while (done < text.size()) {
         ssize_t written = ::write(fd, text.data() + done, text.size() - done);
@@ -131,44 +133,56 @@ std::string FolderOf(const std::string& path) {
 
 CStorage::CStorage() : m_sessionStart(static_cast<int64_t>(std::time(nullptr))) {}
 
-std::string CStorage::Compose(const PuzzleSessions& sessions) {
-    size_t estimate = 4096;
-    for (const auto& session : sessions)
-        for (const Notch& notch : session.notches) estimate += 100 + notch.scramble.size() + notch.comments.size();
-    std::string out;
-    out.reserve(estimate);
-    out += kHeader;
+bool CStorage::Compose(const PuzzleSessions& sessions, const Writer& write) {
+    // Pieces of about this size: few writes, and little memory whatever the
+    // size of the session.
+    const size_t kPieceSize = 1 << 16;
+    std::string piece;
+    piece.reserve(kPieceSize + 1024);
+    piece += kHeader;
     for (int index = 0; index < kPuzzleCount; ++index) {
         const char* key = kPuzzleProfileKeys[index];
-        out += kRule;
-        out.append("; ").append(key).append(" related section\n");
-        out += kRule;
+        piece += kRule;
+        piece.append("; ").append(key).append(" related section\n");
+        piece += kRule;
         for (const Notch& notch : sessions[index].notches) {
-            out.append(key).append(" = ");
-            AppendNumber(out, notch.date);
-            out += ' ';
-            AppendTime(out, notch.time);
-            out += ' ';
-            AppendNumber(out, notch.flag);
-            out.append("\n").append(key).append(" = ");
-            AppendText(out, notch.scramble);
-            out.append("\n").append(key).append(" = ");
-            AppendText(out, notch.comments);
-            out += '\n';
+            piece.append(key).append(" = ");
+            AppendNumber(piece, notch.date);
+            piece += ' ';
+            AppendTime(piece, notch.time);
+            piece += ' ';
+            AppendNumber(piece, notch.flag);
+            piece.append("\n").append(key).append(" = ");
+            AppendText(piece, notch.scramble);
+            piece.append("\n").append(key).append(" = ");
+            AppendText(piece, notch.comments);
+            piece += '\n';
+            if (piece.size() >= kPieceSize) {
+                if (!write(piece)) return false;
+                piece.clear();
+            }
         }
-        out += '\n';
+        piece += '\n';
     }
-    return out;
+    return write(piece);
+}
+
+std::string CStorage::Compose(const PuzzleSessions& sessions) {
+    std::string text;
+    Compose(sessions, [&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
+    return text;
 }
 
 bool CStorage::Save(const std::string& path, const PuzzleSessions& sessions) {
-    const std::string text = Compose(sessions);
     // The temporary file sits in the same folder so that the rename cannot
     // cross file systems and replaces the old file in one step.
     std::string temporary = path + ".XXXXXX";
     int fd = ::mkstemp(&temporary[0]);
     if (fd < 0) return false;
-    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    bool written = Compose(sessions, [fd](std::string_view piece) { return WriteAll(fd, piece); }) && ::fsync(fd) == 0;
     written = (::close(fd) == 0) && written;
     if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
@@ -184,78 +198,94 @@ bool CStorage::Save(const std::string& path, const PuzzleSessions& sessions) {
     return true;
 }
 
+// The file is read in blocks and each line handed on as soon as it is
+// complete, so a big profile is never held as text in memory.
 bool CStorage::Load(const std::string& path, PuzzleSessions& sessions) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
-    std::string text;
-    char buffer[1 << 16];
+    m_reader = Reader();
+    const int64_t sessionStart = m_sessionStart;
+    size_t sizes[kPuzzleCount];
+    for (int index = 0; index < kPuzzleCount; ++index) sizes[index] = sessions[index].notches.size();
+
+    std::string partLine;  // the start of a line that the next block goes on with
+    char block[1 << 16];
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+        std::string_view rest(block, got);
+        for (size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+            if (partLine.empty()) {
+                ReadLine(rest.substr(0, end), sessions);
+            } else {
+                partLine.append(rest.substr(0, end));
+                ReadLine(partLine, sessions);
+                partLine.clear();
+            }
+            rest.remove_prefix(end + 1);
+        }
+        partLine.append(rest);
+    }
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (failed) return false;
-    return Parse(text, sessions);
+    if (failed) {
+        // Half a file is not loaded: what it gave is taken back.
+        for (int index = 0; index < kPuzzleCount; ++index) sessions[index].notches.resize(sizes[index]);
+        m_sessionStart = sessionStart;
+        m_reader = Reader();
+        return false;
+    }
+    ReadLine(partLine, sessions);
+    return m_reader.notches > 0;
 }
 
-bool CStorage::Parse(const std::string& text, PuzzleSessions& sessions) {
-    enum { FIRST_LINE, SCRAMBLE_LINE, COMMENTS_LINE } state = FIRST_LINE;
-    std::string key;
-    Notch pending;
-    bool valid = false;
-    bool firstDatePending = true;
-    bool appended = false;
+bool CStorage::Parse(std::string_view text, PuzzleSessions& sessions) {
+    m_reader = Reader();
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        ReadLine(text.substr(0, end), sessions);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return m_reader.notches > 0;
+}
 
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CR LF line ends
-        if (line.empty() || line[0] == ';') continue;
+void CStorage::ReadLine(std::string_view line, PuzzleSessions& sessions) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CR LF line ends
+    if (line.empty() || line[0] == ';') return;
+    Reader& reader = m_reader;
+    ++reader.lines;
 
-        switch (state) {
-            case FIRST_LINE:
-                pending = Notch();
-                valid = ReadFirstLine(line, &key, &pending);
-                // A line that does not parse still takes the place of a
-                // first line; its notch is dropped when complete.
-                state = SCRAMBLE_LINE;
-                break;
-            case SCRAMBLE_LINE:
-                if (FirstWord(line) == key) {
-                    pending.scramble = ValueAfterEquals(line);
-                    state = COMMENTS_LINE;
-                } else {
-                    state = FIRST_LINE;  // this line is dropped with the notch
-                }
-                break;
-            case COMMENTS_LINE: {
-                state = FIRST_LINE;
-                if (FirstWord(line) != key || !valid) break;
-                if (firstDatePending || pending.date < m_sessionStart) m_sessionStart = pending.date;
-                firstDatePending = false;
-                pending.comments = ValueAfterEquals(line);
-                int puzzle = PuzzleOfKey(key);
-                if (puzzle >= 0) {
-                    sessions[puzzle].notches.push_back(std::move(pending));
-                    appended = true;
-                }
-                break;
+    switch (reader.state) {
+        case Reader::FIRST_LINE:
+            reader.pending = Notch();
+            reader.valid = ReadFirstLine(line, &reader.key, &reader.pending);
+            // A line that does not parse still takes the place of a first
+            // line; its notch is dropped when complete.
+            reader.state = Reader::SCRAMBLE_LINE;
+            break;
+        case Reader::SCRAMBLE_LINE:
+            if (FirstWord(line) == reader.key) {
+                reader.pending.scramble = ValueView(line);
+                reader.state = Reader::COMMENTS_LINE;
+            } else {
+                reader.state = Reader::FIRST_LINE;  // this line is dropped with the notch
             }
+            break;
+        case Reader::COMMENTS_LINE: {
+            reader.state = Reader::FIRST_LINE;
+            if (FirstWord(line) != reader.key || !reader.valid) break;
+            if (reader.firstDatePending || reader.pending.date < m_sessionStart) m_sessionStart = reader.pending.date;
+            reader.firstDatePending = false;
+            reader.pending.comments = ValueView(line);
+            const int puzzle = PuzzleOfKey(reader.key);
+            if (puzzle >= 0) {
+                sessions[puzzle].notches.push_back(std::move(reader.pending));
+                ++reader.notches;
+            }
+            break;
         }
     }
-    return appended;
 }
 
-std::string CStorage::ValueOf(const std::string& line) { return ValueAfterEquals(line); }
+std::string CStorage::ValueOf(std::string_view line) { return std::string(ValueView(line)); }
 
-void CStorage::Trim(std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        text.clear();
-        return;
-    }
-    size_t last = text.find_last_not_of(' ');
-    text = text.substr(first, last - first + 1);
-}
+void CStorage::Trim(std::string& text) { text = std::string(WithoutOuterSpaces(text)); }

@@ -8,13 +8,19 @@
 // session start is the earliest notch date.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "session/session_records.h"
 
 class CStorage {
 public:
+    // Hands the file text on a piece at a time; false stops the writing.
+    using Writer = std::function<bool(std::string_view piece)>;
+
     CStorage();  // the session start is now until a Load finds notches
     virtual ~CStorage() = default;
 
@@ -26,17 +32,29 @@ public:
 
     // Appends every complete notch found in `path` to the session of its key.
     // True when at least one notch was appended; false otherwise, including
-    // a missing or unreadable file.
+    // a missing file and one whose reading fails part-way (then nothing is
+    // appended).
     bool Load(const std::string& path, PuzzleSessions& sessions);
 
-    // The whole file text that Save writes, and the reading rules of Load on
-    // text in memory (lines may end with LF or CR LF).
+    // The file text that Save writes, handed to `write` in pieces of some
+    // 64 KB: a big session is never composed whole in memory. False as soon
+    // as `write` returns false.
+    static bool Compose(const PuzzleSessions& sessions, const Writer& write);
+    // The same text in one string.
     static std::string Compose(const PuzzleSessions& sessions);
-    bool Parse(const std::string& text, PuzzleSessions& sessions);
+    // The reading rules of Load on text in memory (lines may end with LF or
+    // CR LF).
+    bool Parse(std::string_view text, PuzzleSessions& sessions);
+
+    // Lines of the last Load or Parse that held something (neither empty
+    // nor a comment) and did not become part of a loaded notch: damage, or
+    // notches under keys this program does not know. The next save would
+    // lose them.
+    size_t GetUnusedLines() const { return m_reader.lines - 3 * m_reader.notches; }
 
     // The text after the first '=' of `line`, trimmed of spaces; empty when
     // the line has no '='.
-    static std::string ValueOf(const std::string& line);
+    static std::string ValueOf(std::string_view line);
     // Removes leading and trailing spaces (only ' ', not tabs), in place.
     static void Trim(std::string& text);
 
@@ -45,5 +63,20 @@ public:
     int64_t GetSessionStart() const { return m_sessionStart; }
 
 private:
+    // Where the reading rules stand between two lines.
+    struct Reader {
+        enum { FIRST_LINE, SCRAMBLE_LINE, COMMENTS_LINE } state = FIRST_LINE;
+        std::string key;
+        Notch pending;
+        bool valid = false;
+        bool firstDatePending = true;
+        size_t lines = 0;    // lines that were neither empty nor comments
+        size_t notches = 0;  // notches appended
+    };
+
+    // One line of the file, without its line feed.
+    void ReadLine(std::string_view line, PuzzleSessions& sessions);
+
     int64_t m_sessionStart;
+    Reader m_reader;
 };

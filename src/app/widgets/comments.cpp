@@ -82,7 +82,7 @@ void CComments::Show(int index) {
     m_editText.clear();
     const Notch* notch = FindNotch(index);
     if (!notch) return;
-    for (char16_t unit : platform::Utf8ToUtf16(notch->comments)) {
+    for (char16_t unit : platform::Utf8ToUtf16(notch->comments.str())) {
         if (IsControl(unit)) continue;
         if (m_editText.size() == kMaxLength) break;
         // A pair cut in half at the limit would be stored as a replacement

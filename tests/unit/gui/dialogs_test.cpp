@@ -268,7 +268,7 @@ TEST_F(CommentsTest, AtMostThreeHundredCharacters) {
     EXPECT_EQ(dialog->GetEditText().size(), 300u);
     EXPECT_EQ(dialog->GetEditText().back(), u'a' + 299 % 26);
     Type(kReturn);
-    EXPECT_EQ(session.notches[0].comments.size(), 300u);
+    EXPECT_EQ(session.notches[0].comments.str().size(), 300u);
 
     // A longer stored comment is cut to the same limit when shown.
     session.notches[1].comments = std::string(450, 'q');

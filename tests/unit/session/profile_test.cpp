@@ -252,6 +252,41 @@ TEST_F(ProfileTest, TheSharedDataForgetsADestroyedProfile) {
     EXPECT_EQ(Data()->GetCount(), 0);
 }
 
+// A profile with lines that make no solve is copied aside, byte for byte
+// however big, before any save could drop those lines; a second damaged
+// start takes the next free name.
+TEST_F(ProfileTest, AProfileWithUnusedLinesIsKeptAsideWhole) {
+    PuzzleSessions stored;
+    for (int i = 0; i < 6000; ++i) stored[1].notches.push_back(MakeNotch(1700000000 + i, 9.5f, FLAG_NONE, "R U", ""));
+    const std::string text =
+        CStorage::Compose(stored) + "CLOCK = 5 1 0\nCLOCK = s\nCLOCK = c\n3X3X3 = 6 x 0\n3X3X3 = s\n";
+    ASSERT_GT(text.size(), 3u * 65536);
+    for (const char* copy : {"spinlap.profile.damaged", "spinlap.profile.damaged.2"}) {
+        WriteFile(ProfilePath(), text);
+        m_engine.log.clear();
+        {
+            CProfile profile(Clock());
+            profile.SelectPuzzle(1);
+            EXPECT_EQ(Data()->GetCount(), 6000);
+            testing::internal::CaptureStdout();
+        }
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(ReadFile(m_folder.File(copy)), text) << copy;
+        ASSERT_EQ(m_engine.log.size(), 1u);
+        EXPECT_THAT(m_engine.log[0], testing::HasSubstr("(18000 of 18005 lines make solves)"));
+        EXPECT_THAT(m_engine.log[0], testing::EndsWith(m_folder.File(copy)));
+    }
+    // The profile saved at exit holds the solves; read again, it is whole.
+    m_engine.log.clear();
+    {
+        CProfile profile(Clock());
+        testing::internal::CaptureStdout();
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(m_engine.log.empty());
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("spinlap.profile.damaged.3")));
+}
+
 TEST_F(ProfileTest, NoUserFolderMeansNothingIsStored) {
     m_engine.userFolder.clear();
     CProfile profile(Clock());

@@ -168,28 +168,30 @@ TEST(Storage, MissingFileLoadsNothing) {
 }
 
 // Each text holds one or more broken notches and then one good notch dated
-// 500; only the good one (and any other named) may load.
+// 500; only the good one (and any other named) may load, and every other
+// line that is no comment is counted as unused.
 TEST(Storage, BrokenThreeLinePatternsAreDropped) {
     struct Case {
         const char* name;
         const char* text;
         std::vector<int64_t> dates;  // dates of the 3x3x3 notches loaded
+        size_t unused;               // lines that made no notch, which a save would lose
     } cases[] = {
         {"second line with another key is dropped with the notch",
-         "3X3X3 = 100 1 0\n2X2X2 = stray\n3X3X3 = 500 5 0\n3X3X3 = s\n3X3X3 = c\n", {500}},
+         "3X3X3 = 100 1 0\n2X2X2 = stray\n3X3X3 = 500 5 0\n3X3X3 = s\n3X3X3 = c\n", {500}, 2},
         {"third line with another key ends the notch",
-         "3X3X3 = 100 1 0\n3X3X3 = s\n2X2X2 = stray\n3X3X3 = 500 5 0\n3X3X3 = s\n3X3X3 = c\n", {500}},
+         "3X3X3 = 100 1 0\n3X3X3 = s\n2X2X2 = stray\n3X3X3 = 500 5 0\n3X3X3 = s\n3X3X3 = c\n", {500}, 3},
         {"a notch cut short by the end of the file", "3X3X3 = 500 5 0\n3X3X3 = s\n3X3X3 = c\n3X3X3 = 600 6 0\n3X3X3 = s\n",
-         {500}},
+         {500}, 2},
         {"comment and empty lines between the three lines do not matter",
-         "3X3X3 = 500 5 0\n\n; note\n3X3X3 = s\n;\n3X3X3 = c\n", {500}},
+         "3X3X3 = 500 5 0\n\n; note\n3X3X3 = s\n;\n3X3X3 = c\n", {500}, 0},
         {"a space before ';' makes it no comment",
-         "3X3X3 = 100 1 0\n ; not a comment\n3X3X3 = 500 5 0\n3X3X3 = s\n3X3X3 = c\n", {500}},
+         "3X3X3 = 100 1 0\n ; not a comment\n3X3X3 = 500 5 0\n3X3X3 = s\n3X3X3 = c\n", {500}, 2},
         {"keys are case-sensitive", "3x3x3 = 100 1 0\n3x3x3 = s\n3x3x3 = c\n3X3X3 = 500 5 0\n3X3X3 = s\n3X3X3 = c\n",
-         {500}},
+         {500}, 3},
         {"sections do not decide the puzzle",
-         "; PYRAMINX related section\n3X3X3 = 500 5 0\n3X3X3 = s\n3X3X3 = c\n", {500}},
-        {"a final line without a line feed still counts", "3X3X3 = 500 5 0\n3X3X3 = s\n3X3X3 = c", {500}},
+         "; PYRAMINX related section\n3X3X3 = 500 5 0\n3X3X3 = s\n3X3X3 = c\n", {500}, 0},
+        {"a final line without a line feed still counts", "3X3X3 = 500 5 0\n3X3X3 = s\n3X3X3 = c", {500}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +202,7 @@ TEST(Storage, BrokenThreeLinePatternsAreDropped) {
         for (const Notch& notch : sessions[1].notches) dates.push_back(notch.date);
         EXPECT_EQ(dates, c.dates);
         EXPECT_EQ(CountNotches(sessions), c.dates.size());
+        EXPECT_EQ(storage.GetUnusedLines(), c.unused);
     }
 }
 
@@ -308,6 +311,74 @@ TEST(Storage, JunkNeverCrashesAndLoadsOnlySaneNotches) {
     std::string huge(10 * 1024 * 1024, 'x');
     EXPECT_TRUE(storage.Parse(huge + "\n\n3X3X3 = 1 1 0\n2X2X2 = 500 5 0\n2X2X2 = s\n2X2X2 = c\n", sessions));
     EXPECT_EQ(CountNotches(sessions), 1u);
+}
+
+// Load reads the file in blocks of 64 KB: lines cut by a block's end, a line
+// longer than several blocks, CR LF ends and a last line without a line
+// feed give the same notches as Parse on the whole text.
+TEST(Storage, LoadReadsLinesAcrossBlocksAsParseReadsThem) {
+    std::mt19937 random(7);
+    std::string text;
+    for (int i = 0; i < 4000; ++i) {
+        const std::string key = kPuzzleProfileKeys[random() % kPuzzleCount];
+        const char* end = random() % 3 == 0 ? "\r\n" : "\n";
+        text += key + " = " + std::to_string(1700000000 + i) + " " + std::to_string(random() % 100) + ".25 " +
+                std::to_string(random() % 3) + end;
+        text += key + " = " + std::string(random() % 90, 'R') + " U2 (0,-4)" + end;
+        text += key + " = " + (i % 50 == 0 ? std::string(150000, 'c') : std::string()) + end;
+        if (i % 97 == 0) text += "3X3X3 = 1 nan 0\n3X3X3 = s\n3X3X3 = c\n";
+    }
+    text += "MEGA = 5 6 0\nMEGA = last\nMEGA = no line feed";
+
+    TempFolder folder;
+    WriteFile(folder.File("spinlap.profile"), text);
+    PuzzleSessions loaded;
+    CStorage fromFile;
+    ASSERT_TRUE(fromFile.Load(folder.File("spinlap.profile"), loaded));
+    PuzzleSessions parsed;
+    CStorage fromText;
+    ASSERT_TRUE(fromText.Parse(text, parsed));
+
+    EXPECT_GT(CountNotches(parsed), 3900u);
+    EXPECT_GT(fromText.GetUnusedLines(), 0u);
+    EXPECT_EQ(fromFile.GetUnusedLines(), fromText.GetUnusedLines());
+    EXPECT_EQ(fromFile.GetSessionStart(), fromText.GetSessionStart());
+    for (int index = 0; index < kPuzzleCount; ++index) {
+        ASSERT_EQ(loaded[index].notches.size(), parsed[index].notches.size()) << index;
+        for (size_t i = 0; i < parsed[index].notches.size(); ++i) {
+            const Notch& a = parsed[index].notches[i];
+            const Notch& b = loaded[index].notches[i];
+            ASSERT_TRUE(a.date == b.date && a.time == b.time && a.flag == b.flag && a.scramble == b.scramble &&
+                        a.comments == b.comments)
+                << "puzzle " << index << ", notch " << i;
+        }
+    }
+    EXPECT_EQ(parsed[10].notches.back().comments, "no line feed");
+}
+
+// The text is handed on in pieces of some 64 KB, never composed whole; a
+// writer that fails stops the composing.
+TEST(Storage, ComposeHandsTheTextOnInPieces) {
+    PuzzleSessions sessions;
+    for (int i = 0; i < 6000; ++i)
+        sessions[i % kPuzzleCount].notches.push_back(
+            MakeNotch(1700000000 + i, 10.5f, FLAG_NONE, "R U R' U' (6,6) 3Fw", i % 7 ? "" : "note"));
+    std::string joined;
+    size_t pieces = 0;
+    size_t largest = 0;
+    EXPECT_TRUE(CStorage::Compose(sessions, [&](std::string_view piece) {
+        joined += piece;
+        ++pieces;
+        largest = std::max(largest, piece.size());
+        return true;
+    }));
+    EXPECT_EQ(joined, CStorage::Compose(sessions));
+    EXPECT_GT(pieces, 3u);
+    EXPECT_LT(largest, 70000u);
+
+    size_t calls = 0;
+    EXPECT_FALSE(CStorage::Compose(sessions, [&](std::string_view) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2u);
 }
 
 TEST(Storage, ValueOfAndTrim) {
