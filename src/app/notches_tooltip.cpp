@@ -35,24 +35,7 @@ const char* PenaltyLabel(int flag) {
     }
 }
 
-CNotchesTooltip*& Shared() {
-    // A plain pointer: nothing may be left for static destruction after the
-    // engine is gone.
-    static CNotchesTooltip* instance = nullptr;
-    return instance;
-}
-
 }  // namespace
-
-CNotchesTooltip* CNotchesTooltip::Instance() {
-    if (!Shared()) Shared() = new CNotchesTooltip();
-    return Shared();
-}
-
-void CNotchesTooltip::DestroyInstance() {
-    delete Shared();
-    Shared() = nullptr;
-}
 
 CNotchesTooltip::CNotchesTooltip()
     : m_engine(Engine_Acquire()), m_resources(std::make_unique<qvxResourceManager>(kScript)) {

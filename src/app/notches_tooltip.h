@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "app/shared_object.h"
 #include "app/widgets/tooltip_fade.h"
 #include "app/widgets/widget_resources.h"
 
@@ -21,11 +22,8 @@ class qvxResourceManager;
 class qvxSprite;
 class qvxFontX;
 
-class CNotchesTooltip {
+class CNotchesTooltip : public SharedObject<CNotchesTooltip> {
 public:
-    static CNotchesTooltip* Instance();  // created on the first call
-    static void DestroyInstance();      // the program calls it at exit
-
     virtual ~CNotchesTooltip();
     CNotchesTooltip(const CNotchesTooltip&) = delete;
     CNotchesTooltip& operator=(const CNotchesTooltip&) = delete;
@@ -42,6 +40,7 @@ public:
     float GetAlpha() const { return m_fade.GetAlpha(); }
 
 private:
+    friend class SharedObject<CNotchesTooltip>;
     CNotchesTooltip();
 
     QVX* m_engine;

@@ -106,8 +106,11 @@ void CPuzzles::Update() {
 
     if (DialogOpen() || !m_enabled) return;
 
-    int direction = m_controls->Update(dt);
-    if (direction != kSlideToLower && direction != kSlideToHigher) direction = kStill;
+    int direction = kStill;
+    switch (m_controls->Update(dt)) {
+        case kButtonPrev: direction = kSlideToLower; break;
+        case kButtonNext: direction = kSlideToHigher; break;
+    }
 
     int wheel = m_engine->Input_WheelDelta();
     if (direction == kStill && wheel != 0) {

@@ -4,6 +4,10 @@
 #include <ostream>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The words that get one byte: every move the program's scrambles are made
@@ -30,24 +34,35 @@ public:
         Add("n/a");
     }
 
-    // The word's code, 1..255, or 0 when it is not in the table.
-    uint8_t CodeOf(std::string_view word) const {
-        if (word.empty() || word.size() > kMaxWord) return 0;
-        const uint64_t key = KeyOf(word);
+    // The code of the word whose key is `key` (KeyOf), 1..255, or 0 when
+    // it is not in the table.
+    uint8_t CodeOf(uint64_t key) const {
         for (size_t slot = SlotOf(key);; slot = (slot + 1) % kSlots) {
             if (m_slots[slot].key == key) return m_slots[slot].code;
             if (m_slots[slot].key == 0) return 0;
         }
     }
 
-    std::string_view WordOf(uint8_t code) const { return std::string_view(m_words[code].bytes, m_words[code].length); }
+    // The word of `code` followed by a space, in eight bytes (the rest is
+    // padding), so that it is copied in one move; and its length.
+    const char* PaddedWord(uint8_t code) const { return m_words[code].bytes; }
+    size_t Length(uint8_t code) const { return m_words[code].length; }
+
+    static constexpr size_t kMaxWord = 7;  // the length goes into the key's eighth byte
+
+    // A word of 1 to kMaxWord bytes as a number: its bytes, and its length in
+    // the highest byte.
+    static uint64_t KeyOf(std::string_view word) {
+        uint64_t key = static_cast<uint64_t>(word.size()) << 56;
+        for (size_t i = 0; i < word.size(); ++i) key |= static_cast<uint64_t>(static_cast<uint8_t>(word[i])) << (8 * i);
+        return key;
+    }
 
 private:
-    static constexpr size_t kMaxWord = 7;  // the length goes into the key's eighth byte
     static constexpr size_t kSlots = 512;  // at most half full, so a search ends quickly
 
     struct Word {
-        char bytes[kMaxWord];
+        char bytes[kMaxWord + 1];
         uint8_t length;
     };
     struct Slot {
@@ -55,16 +70,12 @@ private:
         uint8_t code;
     };
 
-    static uint64_t KeyOf(std::string_view word) {
-        uint64_t key = static_cast<uint64_t>(word.size()) << 56;
-        for (size_t i = 0; i < word.size(); ++i) key |= static_cast<uint64_t>(static_cast<uint8_t>(word[i])) << (8 * i);
-        return key;
-    }
     static size_t SlotOf(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 55); }
 
     void Add(const std::string& word) {
         const uint8_t code = static_cast<uint8_t>(++m_count);
         std::memcpy(m_words[code].bytes, word.data(), word.size());
+        m_words[code].bytes[word.size()] = ' ';
         m_words[code].length = static_cast<uint8_t>(word.size());
         size_t slot = SlotOf(KeyOf(word));
         while (m_slots[slot].key != 0) slot = (slot + 1) % kSlots;
@@ -106,6 +117,48 @@ size_t GetNumber(const uint8_t** in) {
     return value;
 }
 
+// The eight bytes at `at` as a number, the first byte lowest; fewer at the
+// end of the text, the rest zero.
+uint64_t EightBytesAt(const char* at, const char* end) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "word keys are read little-endian");
+    uint64_t bytes = 0;
+    if (end - at >= 8)
+        std::memcpy(&bytes, at, 8);
+    else
+        std::memcpy(&bytes, at, static_cast<size_t>(end - at));
+    return bytes;
+}
+
+// Bit i set when at[i] is a space, for the 64 bytes from `at`; past `end`
+// there are no spaces. Finding all the word ends of a block at once, rather
+// than each from the end of the word before, lets the processor work on
+// several words together: it halves the time of a load.
+uint64_t SpaceBits(const char* at, const char* end) {
+    char padded[64];
+    if (end - at < 64) {
+        std::memset(padded, 0, sizeof padded);
+        std::memcpy(padded, at, static_cast<size_t>(end - at));
+        at = padded;
+    }
+    uint64_t bits = 0;
+#if defined(__SSE2__)
+    const __m128i spaces = _mm_set1_epi8(' ');
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
+        const auto marks = static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, spaces)));
+        bits |= static_cast<uint64_t>(marks) << (16 * part);
+    }
+#else
+    for (int i = 0; i < 64; ++i) bits |= static_cast<uint64_t>(at[i] == ' ') << i;
+#endif
+    return bits;
+}
+
+// WordTable::KeyOf of a word of `length` (1..7) bytes that starts with `bytes`.
+uint64_t KeyOf(uint64_t bytes, size_t length) {
+    return (bytes & ((1ULL << (8 * length)) - 1)) | static_cast<uint64_t>(length) << 56;
+}
+
 }  // namespace
 
 NotchText::NotchText(const NotchText& other) { *this = other; }
@@ -140,20 +193,29 @@ void NotchText::Assign(std::string_view text) {
     }
 
     const WordTable& words = Words();
+    const char* const end = text.data() + text.size();
+    const char* block = text.data();             // the 64 bytes that `spaces` covers
+    uint64_t spaces = SpaceBits(block, end);      // the spaces not yet passed
+    const char* word = text.data();
     size_t count = 0;
-    size_t start = 0;
     for (;;) {
-        const size_t space = text.find(' ', start);
-        const std::string_view word = text.substr(start, space == std::string_view::npos ? space : space - start);
-        const uint8_t code = words.CodeOf(word);
+        while (spaces == 0 && end - block > 64) {
+            block += 64;
+            spaces = SpaceBits(block, end);
+        }
+        const char* const wordEnd = spaces != 0 ? block + __builtin_ctzll(spaces) : end;
+        spaces &= spaces - 1;
+        const size_t length = static_cast<size_t>(wordEnd - word);
+        const uint8_t code =
+            length >= 1 && length <= WordTable::kMaxWord ? words.CodeOf(KeyOf(EightBytesAt(word, end), length)) : 0;
         codes[count++] = code;
         if (code == 0) {
-            count += PutNumber(codes + count, word.size());
-            std::memcpy(codes + count, word.data(), word.size());
-            count += word.size();
+            count += PutNumber(codes + count, length);
+            std::memcpy(codes + count, word, length);
+            count += length;
         }
-        if (space == std::string_view::npos) break;
-        start = space + 1;
+        if (wordEnd == end) break;
+        word = wordEnd + 1;
     }
 
     uint8_t header[10];
@@ -167,21 +229,28 @@ void NotchText::AppendTo(std::string& out) const {
     if (!m_bytes) return;
     const uint8_t* at = m_bytes.get();
     const size_t count = GetNumber(&at);
-    const uint8_t* end = at + count;
+    const uint8_t* const end = at + count;
+    // Each code gives at most eight bytes (a word and its space), a kept
+    // word no more than the bytes it takes; every word is written with a
+    // space after it, and the last space is taken off at the end.
+    const size_t start = out.size();
+    out.resize(start + 8 * count);
+    char* to = &out[start];
     const WordTable& words = Words();
-    bool first = true;
     while (at < end) {
-        if (!first) out += ' ';
-        first = false;
         const uint8_t code = *at++;
         if (code != 0) {
-            out += words.WordOf(code);
+            std::memcpy(to, words.PaddedWord(code), 8);
+            to += words.Length(code) + 1;
         } else {
             const size_t length = GetNumber(&at);
-            out.append(reinterpret_cast<const char*>(at), length);
+            std::memcpy(to, at, length);
             at += length;
+            to += length;
+            *to++ = ' ';
         }
     }
+    out.resize(static_cast<size_t>(to - out.data()) - 1);
 }
 
 std::string NotchText::str() const {

@@ -1,14 +1,8 @@
 #include "session/profile_data.h"
 
 #include <cfloat>
-#include <memory>
 
 namespace {
-
-std::unique_ptr<CProfileData>& SharedInstance() {
-    static std::unique_ptr<CProfileData> instance;
-    return instance;
-}
 
 // The time a statistic counts for a notch: +2 adds two seconds; a DNF counts
 // with its recorded time wherever it takes part.
@@ -17,14 +11,6 @@ float PenalisedTime(const Notch& notch) {
 }
 
 }  // namespace
-
-CProfileData* CProfileData::Instance() {
-    auto& instance = SharedInstance();
-    if (!instance) instance = std::make_unique<CProfileData>();
-    return instance.get();
-}
-
-void CProfileData::DestroyInstance() { SharedInstance().reset(); }
 
 void CProfileData::Attach(PuzzleSession* session) {
     m_session = session;

@@ -4,16 +4,13 @@
 // its statistics. The profile (CProfile) owns the sessions and attaches them.
 #pragma once
 
+#include "app/shared_object.h"
 #include "session/session_records.h"
 
-class CProfileData {
+// The shared object (Instance) starts with no session attached; tests call
+// DestroyInstance to start from a clean state.
+class CProfileData : public SharedObject<CProfileData> {
 public:
-    // The shared object, created on first use with no session attached.
-    static CProfileData* Instance();
-    // Destroys the shared object; the next Instance() makes a fresh one. The
-    // program calls it at exit; tests call it to start from a clean state.
-    static void DestroyInstance();
-
     CProfileData() = default;
     virtual ~CProfileData() = default;
     CProfileData(const CProfileData&) = delete;

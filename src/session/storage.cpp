@@ -30,8 +30,8 @@ const int64_t kMaxAbsDate = 1000000000000000LL;
 void AppendText(std::string& out, const NotchText& text) {
     const size_t start = out.size();
     text.AppendTo(out);
-    for (size_t at = out.find_first_of("\r\n", start); at != std::string::npos; at = out.find_first_of("\r\n", at + 1))
-        out[at] = ' ';
+    for (size_t at = start; at < out.size(); ++at)
+        if (out[at] == '\n' || out[at] == '\r') out[at] = ' ';
 }
 
 // The time as a default output stream writes a double: printf's %g, six

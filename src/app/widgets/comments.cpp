@@ -33,24 +33,7 @@ Notch* FindNotch(int index) {
     return &session->notches[static_cast<size_t>(index)];
 }
 
-CComments*& Shared() {
-    // A plain pointer: nothing may be left for static destruction after the
-    // engine is gone.
-    static CComments* instance = nullptr;
-    return instance;
-}
-
 }  // namespace
-
-CComments* CComments::Instance() {
-    if (!Shared()) Shared() = new CComments();
-    return Shared();
-}
-
-void CComments::DestroyInstance() {
-    delete Shared();
-    Shared() = nullptr;
-}
 
 CComments::CComments()
     : m_engine(Engine_Acquire()),

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "app/shared_object.h"
 #include "app/widgets/widget_resources.h"
 
 class QVX;
@@ -22,15 +23,12 @@ class qvxGUIManager;
 class qvxSprite;
 class qvxFontX;
 
-class CComments {
+class CComments : public SharedObject<CComments> {
 public:
     // Longest comment, in UTF-16 code units (as typed).
     static constexpr size_t kMaxLength = 300;
     // Seconds the caret stays on, then off.
     static constexpr float kBlinkSeconds = 0.5f;
-
-    static CComments* Instance();    // created on the first call
-    static void DestroyInstance();  // the program calls it at exit
 
     virtual ~CComments();
     CComments(const CComments&) = delete;
@@ -55,6 +53,7 @@ public:
     bool IsCaretOn() const { return m_caretOn; }
 
 private:
+    friend class SharedObject<CComments>;
     CComments();
     // Applies one typed UTF-16 unit to the text; true for Return.
     bool Type(int chr);

@@ -13,24 +13,7 @@ constexpr const char* kScript = "res/confirmation/resources";
 constexpr int kKeyReturn = 13;
 constexpr int kKeyEscape = 27;
 
-CDialogConfirmation*& Shared() {
-    // A plain pointer: nothing may be left for static destruction after the
-    // engine is gone.
-    static CDialogConfirmation* instance = nullptr;
-    return instance;
-}
-
 }  // namespace
-
-CDialogConfirmation* CDialogConfirmation::Instance() {
-    if (!Shared()) Shared() = new CDialogConfirmation();
-    return Shared();
-}
-
-void CDialogConfirmation::DestroyInstance() {
-    delete Shared();
-    Shared() = nullptr;
-}
 
 CDialogConfirmation::CDialogConfirmation()
     : m_engine(Engine_Acquire()),

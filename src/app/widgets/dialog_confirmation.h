@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/shared_object.h"
 #include "app/widgets/widget_resources.h"
 
 class QVX;
@@ -20,15 +21,12 @@ class qvxGUIManager;
 class qvxSprite;
 class qvxFontX;
 
-class CDialogConfirmation {
+class CDialogConfirmation : public SharedObject<CDialogConfirmation> {
 public:
     // Answers of Update.
     static constexpr int kNoAnswer = 0;
     static constexpr int kYes = 1;
     static constexpr int kNo = 2;
-
-    static CDialogConfirmation* Instance();  // created on the first call
-    static void DestroyInstance();          // the program calls it at exit
 
     virtual ~CDialogConfirmation();
     CDialogConfirmation(const CDialogConfirmation&) = delete;
@@ -48,6 +46,7 @@ public:
     void Render();  // only while visible
 
 private:
+    friend class SharedObject<CDialogConfirmation>;
     CDialogConfirmation();
 
     QVX* m_engine;

@@ -16,24 +16,7 @@ constexpr float kBelowCursor = 10.0f;
 constexpr uint32_t kFrameRgb = 0xFFFFFF;
 constexpr uint32_t kTextRgb = 0xC8C8C8;
 
-CTooltip*& Shared() {
-    // A plain pointer: the program destroys the tooltip while the engine is
-    // still there; nothing may be left for static destruction after it.
-    static CTooltip* instance = nullptr;
-    return instance;
-}
-
 }  // namespace
-
-CTooltip* CTooltip::Instance() {
-    if (!Shared()) Shared() = new CTooltip();
-    return Shared();
-}
-
-void CTooltip::DestroyInstance() {
-    delete Shared();
-    Shared() = nullptr;
-}
 
 CTooltip::CTooltip() : m_engine(Engine_Acquire()), m_resources(std::make_unique<qvxResourceManager>(kScript)) {
     m_background = WidgetSprite(*m_resources, kScript, "sprTooltip");

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/shared_object.h"
 #include "app/widgets/tooltip_fade.h"
 
 class QVX;
@@ -18,14 +19,8 @@ class qvxResourceManager;
 class qvxSprite;
 class qvxFontX;
 
-class CTooltip {
+class CTooltip : public SharedObject<CTooltip> {
 public:
-    // The shared tooltip, created on the first call.
-    static CTooltip* Instance();
-    // Destroys the shared tooltip (the program does so at exit); the next
-    // Instance() builds a new one.
-    static void DestroyInstance();
-
     virtual ~CTooltip();
     CTooltip(const CTooltip&) = delete;
     CTooltip& operator=(const CTooltip&) = delete;
@@ -42,6 +37,7 @@ public:
     const std::string& GetText() const { return m_text; }
 
 private:
+    friend class SharedObject<CTooltip>;
     CTooltip();
 
     QVX* m_engine;
