@@ -191,8 +191,8 @@ int qvxGUIManager::Update(float dt) {
     // to the focused control. The mouse buttons are keys of the input layer
     // too, but they belong to the mouse handling below.
     int key = m_engine->Input_PressedKey();
-    bool back = ((m_navMode & NAV_LEFTRIGHT) && key == kKeyLeft) || ((m_navMode & NAV_UPDOWN) && key == kKeyUp);
-    bool forth = ((m_navMode & NAV_LEFTRIGHT) && key == kKeyRight) || ((m_navMode & NAV_UPDOWN) && key == kKeyDown);
+    bool back = ((m_navMode & NAV_LEFTRIGHT) && key == KEY_LEFT) || ((m_navMode & NAV_UPDOWN) && key == KEY_UP);
+    bool forth = ((m_navMode & NAV_LEFTRIGHT) && key == KEY_RIGHT) || ((m_navMode & NAV_UPDOWN) && key == KEY_DOWN);
     if (back || forth) {
         if (!m_controls) return 0;
         if (qvxGUIObject* found = FindFocusCandidate(back)) MoveFocusTo(found);

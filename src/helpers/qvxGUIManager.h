@@ -20,12 +20,6 @@ constexpr int NAV_CYCLED = 4;     // focus wraps around the ends of the list
 
 class qvxGUIManager {
 public:
-    // Arrow key codes of the input layer (SDL 1.2 key symbols).
-    static constexpr int kKeyUp = 273;
-    static constexpr int kKeyDown = 274;
-    static constexpr int kKeyRight = 275;
-    static constexpr int kKeyLeft = 276;
-
     qvxGUIManager();           // takes one engine reference
     virtual ~qvxGUIManager();  // deletes every control
     qvxGUIManager(const qvxGUIManager&) = delete;

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "engine/core/key_codes.h"
+
 // ===== 1. Shared records ====================================================
 
 // One vertex as the vertex buffer stores it (24 bytes). The colour bytes are
@@ -96,16 +98,7 @@ enum qvxTextState {
     STATE_USER_FOLDER = 404,
 };
 
-// Key codes: SDL 1.2 key symbols (0..322) plus these engine codes.
-constexpr int KEY_MOUSE_LEFT = 324;
-constexpr int KEY_MOUSE_RIGHT = 325;
-constexpr int KEY_MOUSE_MIDDLE = 326;
-constexpr int KEY_ANY_SHIFT = 327;  // held-state queries only, never pressed
-constexpr int KEY_ANY_ALT = 328;
-constexpr int KEY_ANY_CTRL = 329;
-constexpr int KEY_ANY_SUPER = 330;
-constexpr int KEY_ANY_META = 331;
-constexpr int KEY_LAST = 331;
+// Key codes (KEY_RETURN, KEY_MOUSE_LEFT, ...): engine/core/key_codes.h.
 
 // ===== 3. The interface =====================================================
 //

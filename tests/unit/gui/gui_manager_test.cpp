@@ -199,7 +199,7 @@ TEST_F(GUIManagerTest, AnInvisibleEnabledControlGetsTheMouseButNeverTheFocus) {
     gui->SetFocus(3);
     EXPECT_EQ(gui->GetFocus(), 0);
     gui->SetNavigationMode(NAV_UPDOWN | NAV_CYCLED);
-    Key(qvxGUIManager::kKeyDown);
+    Key(KEY_DOWN);
     EXPECT_EQ(gui->GetFocus(), 0);
     // Nor is it drawn.
     Take();
@@ -218,8 +218,8 @@ TEST_F(GUIManagerTest, ArrowKeysMoveTheFocusOnlyAsTheModeAllows) {
         int focusAfter;
         bool reachesOnKey;
     };
-    const int up = qvxGUIManager::kKeyUp, down = qvxGUIManager::kKeyDown;
-    const int left = qvxGUIManager::kKeyLeft, right = qvxGUIManager::kKeyRight;
+    const int up = KEY_UP, down = KEY_DOWN;
+    const int left = KEY_LEFT, right = KEY_RIGHT;
     const Case cases[] = {
         {"down skips the static control", NAV_UPDOWN, 1, down, 3, false},
         {"down skips the disabled control", NAV_UPDOWN, 3, down, 5, false},
@@ -263,7 +263,7 @@ TEST_F(GUIManagerTest, FocusChangesAreAnnouncedToBothControls) {
     Add(2, 0, 20, 10, 30);
     gui->SetFocus(1);
     EXPECT_EQ(Take(), (Events{"1:focus+"}));
-    Key(qvxGUIManager::kKeyDown);
+    Key(KEY_DOWN);
     EXPECT_EQ(Take(), (Events{"1:focus-", "2:focus+"}));
     gui->SetFocus(2);  // already focused: nothing
     EXPECT_TRUE(Take().empty());
@@ -277,8 +277,8 @@ TEST_F(GUIManagerTest, ArrowsFindNothingWhenNoControlCanTakeTheFocus) {
     Add(1, 0, 0, 10, 10)->isStatic = true;
     Add(2, 0, 20, 10, 30)->enabled = false;
     Add(3, 0, 40, 10, 50)->visible = false;
-    Key(qvxGUIManager::kKeyDown);
-    Key(qvxGUIManager::kKeyUp);
+    Key(KEY_DOWN);
+    Key(KEY_UP);
     EXPECT_EQ(gui->GetFocus(), 0);
     EXPECT_TRUE(Take().empty());
 }
