@@ -70,8 +70,9 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
     int puzzle = m_engine->Ini_ReadNumber("general", "last_puzzle_type", 1);
     const char* mode = m_engine->Ini_ReadText("general", "inspection", "auto");
     if (!ParseInspectionMode(mode, &m_mode))
-        m_engine->Log_Write("(WW) Settings: inspection = \"%s\" is not auto, wca or off; using auto",
-                            mode ? mode : "");
+        m_engine->Log_Write(
+            "(WW) Settings: inspection = \"%s\" is not auto, wca or off; using auto",
+            mode ? mode : "");
 
     m_profile = clock ? std::make_unique<CProfile>(clock) : std::make_unique<CProfile>();
     m_profile->SelectPuzzle(puzzle);  // clamps to 0..10
@@ -292,7 +293,8 @@ void CSpinLap::StepTiming(float dt) {
             if (m_fntTimerBig) m_fntTimerBig->SetColor(kYellow);
             m_state = TIMING_READY;
         }
-        // Competition inspection past its end without space: the +2 window.
+        // Otherwise competition inspection is past its end and space has not
+        // come yet: the +2 window, where nothing starts by itself.
         break;
     case TIMING_READY: {
         if (m_mode != INSPECTION_OFF) m_inspection -= dt;
@@ -305,7 +307,8 @@ void CSpinLap::StepTiming(float dt) {
         if (m_engine->Input_IsUp(kKeySpace) || ranOut) {
             m_state = TIMING_RUNNING;
             m_profile->SetRunning(true, m_scramble.GetText().c_str());
-            if (m_mode == INSPECTION_WCA && m_inspection <= 0.0f) m_profile->PenaliseRunning(FLAG_PLUS2);
+            if (m_mode == INSPECTION_WCA && m_inspection <= 0.0f)
+                m_profile->PenaliseRunning(FLAG_PLUS2);
             m_notches->Refresh();
             m_chart->Refresh();
             m_engine->Sound_Play(m_effStart);
@@ -373,16 +376,17 @@ void CSpinLap::Render() {
         // An attempt that timed out was never timed: its 0 means nothing,
         // for as long as it stays a DNF ("d" may change that).
         const PuzzleSession* session = m_data->GetSession();
-        const bool dnf = m_state == TIMING_DONE && m_timedOut && session && !session->notches.empty() &&
-                         session->notches.back().flag == FLAG_DNF;
+        const bool dnf = m_state == TIMING_DONE && m_timedOut && session &&
+                         !session->notches.empty() && session->notches.back().flag == FLAG_DNF;
         if (m_fntTimerBig)
-            m_fntTimerBig->RenderText(400.0f, 105.0f, 2, dnf ? "DNF" : human.Format(m_data->GetStat(0)).c_str());
+            m_fntTimerBig->RenderText(400.0f, 105.0f, 2,
+                                      dnf ? "DNF" : human.Format(m_data->GetStat(0)).c_str());
         break;
     }
     }
     if (m_fntTimerSmall && m_modeWidth > 0.0f)
-        m_fntTimerSmall->RenderBox(m_modeX, m_modeY, m_modeWidth, m_modeHeight, ALIGN_RIGHT | ALIGN_MIDDLE,
-                                   InspectionModeLabel(m_mode));
+        m_fntTimerSmall->RenderBox(m_modeX, m_modeY, m_modeWidth, m_modeHeight,
+                                   ALIGN_RIGHT | ALIGN_MIDDLE, InspectionModeLabel(m_mode));
 
     float mouseX, mouseY;
     m_engine->Input_GetCursor(&mouseX, &mouseY);

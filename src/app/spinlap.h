@@ -51,8 +51,8 @@ public:
     // Confirmation kinds.
     static constexpr int kAskDelete = 0, kAskExport = 1, kAskExit = 2;
     static constexpr float kInspectionSeconds = 15.0f;
-    // Competition inspection: a start in the last two seconds before this
-    // much time past the end of the countdown costs +2; reaching it is a DNF.
+    // Competition inspection: a start within this long after the countdown's
+    // end costs +2; once it has passed, the attempt is a DNF.
     static constexpr float kLateStartSeconds = 2.0f;
 
     // `clock` measures solves (milliseconds, monotonic); empty takes the

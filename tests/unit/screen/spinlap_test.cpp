@@ -66,8 +66,8 @@ protected:
             "Sound \"effStart\" {\n  filename = \"start.wav\"\n}\n";
         // The Mode button, 112 x 34 at (283, 544), so that it can be clicked.
         m_engine.files["res/resources"] +=
-            "Animation \"btnMode\" {\n  texture = \"buttons.png\"\n  rect = 0, 0, 112, 34\n  frames = 3\n"
-            "  position = 283, 544\n}\n";
+            "Animation \"btnMode\" {\n  texture = \"buttons.png\"\n  rect = 0, 0, 112, 34\n"
+            "  frames = 3\n  position = 283, 544\n}\n";
         m_engine.textureSizes["buttons.png"] = {512, 64};
         m_engine.files["ready.wav"] = "RIFF";
         m_engine.files["start.wav"] = "RIFF";
@@ -569,10 +569,12 @@ TEST_F(InspectionModes, TheModeButtonsTooltipNamesTheModeAndTheNext) {
     m_engine.cursorX = kModeX;
     m_engine.cursorY = kModeY;
     Step();
-    EXPECT_EQ(CTooltip::Instance()->GetText(), "Inspection: 15 s inspection\nClick for: WCA inspection");
+    EXPECT_EQ(CTooltip::Instance()->GetText(),
+              "Inspection: 15 s inspection\nClick for: WCA inspection");
     Step(kSpace);
     Step();  // the tooltip was asked for before the space was handled
-    EXPECT_EQ(CTooltip::Instance()->GetText(), "Inspection: 15 s inspection\nChanges between solves");
+    EXPECT_EQ(CTooltip::Instance()->GetText(),
+              "Inspection: 15 s inspection\nChanges between solves");
 }
 
 TEST_F(InspectionModes, TheModeIsReadFromAndWrittenToTheSettings) {
@@ -587,9 +589,11 @@ TEST_F(InspectionModes, TheModeIsReadFromAndWrittenToTheSettings) {
         InspectionMode mode;
         bool warned;
     } cases[] = {
-        {nullptr, INSPECTION_AUTO, false}, {"auto", INSPECTION_AUTO, false}, {"wca", INSPECTION_WCA, false},
-        {"off", INSPECTION_OFF, false},    {"OFF", INSPECTION_OFF, false},   {"", INSPECTION_AUTO, true},
-        {"wca2", INSPECTION_AUTO, true},   {"1", INSPECTION_AUTO, true},     {"w\xc3\xa7", INSPECTION_AUTO, true},
+        {nullptr, INSPECTION_AUTO, false},    {"auto", INSPECTION_AUTO, false},
+        {"wca", INSPECTION_WCA, false},       {"off", INSPECTION_OFF, false},
+        {"OFF", INSPECTION_OFF, false},       {"", INSPECTION_AUTO, true},
+        {"wca2", INSPECTION_AUTO, true},      {"1", INSPECTION_AUTO, true},
+        {"w\xc3\xa7", INSPECTION_AUTO, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(none)");
@@ -600,7 +604,8 @@ TEST_F(InspectionModes, TheModeIsReadFromAndWrittenToTheSettings) {
         m_screen = std::make_unique<CSpinLap>([this] { return m_clockMs; });
         EXPECT_EQ(m_screen->GetInspectionMode(), c.mode);
         bool warned = false;
-        for (const std::string& line : m_engine.log) warned |= line.find("(WW) Settings: inspection") == 0;
+        for (const std::string& line : m_engine.log)
+            warned |= line.find("(WW) Settings: inspection") == 0;
         EXPECT_EQ(warned, c.warned);
         m_screen.reset();
         // What was read is what is written back.
