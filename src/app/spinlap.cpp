@@ -1,5 +1,7 @@
 #include "app/spinlap.h"
 
+#include <cmath>
+
 #include "app/chart.h"
 #include "app/human_time.h"
 #include "app/notches.h"
@@ -9,6 +11,7 @@
 #include "app/widgets/gui_button.h"
 #include "app/widgets/tooltip.h"
 #include "app/widgets/widget_resources.h"
+#include "engine/core/platform.h"
 #include "engine/core/qvx.h"
 #include "engine/resources/resource_manager.h"
 #include "helpers/qvxGUIManager.h"
@@ -74,7 +77,9 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
             "(WW) Settings: inspection = \"%s\" is not auto, wca or off; using auto",
             mode ? mode : "");
 
-    m_profile = clock ? std::make_unique<CProfile>(clock) : std::make_unique<CProfile>();
+    m_clock = clock ? std::move(clock) : CProfile::Clock(platform::MonotonicMs);
+    m_lastFrameMs = m_clock();
+    m_profile = std::make_unique<CProfile>(m_clock);
     m_profile->SelectPuzzle(puzzle);  // clamps to 0..10
     UpdateSessionLabel();
 
@@ -182,6 +187,10 @@ void CSpinLap::HandleLogos() {
 
 bool CSpinLap::Frame() {
     float dt = m_engine->Timer_FrameDelta();
+    const double nowMs = m_clock();
+    float realDt = static_cast<float>((nowMs - m_lastFrameMs) / 1000.0);
+    if (!std::isfinite(realDt) || realDt < 0.0f) realDt = dt;  // a clock that went wrong
+    m_lastFrameMs = nowMs;
     m_notchesTooltip->Update(dt);
     m_tooltip->Update(dt);
 
@@ -246,7 +255,7 @@ bool CSpinLap::Frame() {
         m_puzzles->Update();
         if (m_notches->Update()) Save();
         m_chart->Update();
-        StepTiming(dt);
+        StepTiming(dt, realDt);
     }
 
     if (m_engine->Input_IsDown(KEY_ANY_CTRL) && m_engine->Input_PressedKey() == kKeyS)
@@ -257,7 +266,7 @@ bool CSpinLap::Frame() {
     return false;
 }
 
-void CSpinLap::StepTiming(float dt) {
+void CSpinLap::StepTiming(float dt, float realDt) {
     if (m_confirmation->IsVisible()) return;
     bool space = m_engine->Input_PressedKey() == kKeySpace;
     switch (m_state) {
@@ -278,7 +287,7 @@ void CSpinLap::StepTiming(float dt) {
         }
         break;
     case TIMING_INSPECT:
-        m_inspection -= dt;
+        m_inspection -= InspectionStep(dt, realDt);
         if (m_mode == INSPECTION_WCA && m_inspection <= -kLateStartSeconds) {
             EndAttemptAsDnf();
         } else if (m_inspection > 0.0f && !space) {
@@ -297,7 +306,7 @@ void CSpinLap::StepTiming(float dt) {
         // come yet: the +2 window, where nothing starts by itself.
         break;
     case TIMING_READY: {
-        if (m_mode != INSPECTION_OFF) m_inspection -= dt;
+        if (m_mode != INSPECTION_OFF) m_inspection -= InspectionStep(dt, realDt);
         if (m_mode == INSPECTION_WCA && m_inspection <= -kLateStartSeconds) {
             EndAttemptAsDnf();
             break;
@@ -331,6 +340,14 @@ void CSpinLap::StepTiming(float dt) {
         break;
     default: break;
     }
+}
+
+float CSpinLap::InspectionStep(float dt, float realDt) const {
+    // Competition inspection is judged on the time that really passed: a
+    // stalled frame, which the frame delta counts as one short frame, must
+    // not let a late start escape its +2 or DNF. A dialog still freezes it,
+    // as in every mode: its frames do not step the state machine.
+    return m_mode == INSPECTION_WCA ? realDt : dt;
 }
 
 void CSpinLap::EndAttemptAsDnf() {

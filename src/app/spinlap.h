@@ -79,7 +79,9 @@ public:
 
 private:
     void HandleButton(int id);
-    void StepTiming(float dt);
+    // dt: the engine's frame delta; realDt: the same frame on the monotonic
+    // clock, which a stall does not shorten.
+    void StepTiming(float dt, float realDt);
     void HandleLogos();
     void HandleModeTooltip();
     void Save();
@@ -89,6 +91,8 @@ private:
     void StoreMode();
     // Competition inspection ran out before the clock started.
     void EndAttemptAsDnf();
+    // How much of the inspection one frame uses up.
+    float InspectionStep(float dt, float realDt) const;
     // What the timer area shows during an inspection.
     std::string InspectionText() const;
 
@@ -125,4 +129,6 @@ private:
     CScramble m_scramble;
     std::string m_sessionLabel;
     int m_lastPuzzle = 11;  // no puzzle yet, so the first frame takes the change path
+    CProfile::Clock m_clock;    // monotonic milliseconds, shared with the profile
+    double m_lastFrameMs = 0.0; // m_clock at the previous frame
 };

@@ -470,6 +470,37 @@ TEST_F(InspectionModes, WcaEndsAnAttemptNotStartedBySeventeenSecondsAsASavedDnf)
     EXPECT_EQ(m_screen->GetState(), TIMING_SCRAMBLE);
 }
 
+// The engine counts a stalled frame as one short frame; competition
+// inspection goes by the clock, so waiting through a stall is no way out of
+// a +2 or a DNF. A dialog still freezes it.
+TEST_F(InspectionModes, WcaGoesByTheClockThroughStallsAndStandsStillUnderADialog) {
+    ChooseMode(INSPECTION_WCA);
+    Step(kSpace);
+    for (int frames = 0; frames < 2000 && Inspected() < 14.0f; ++frames) Step();
+    CDialogConfirmation::Instance()->Show(CSpinLap::kAskExit, "Exit from timer?");
+    const float left = m_screen->GetInspection();
+    Steps(5 * 60);
+    EXPECT_EQ(m_screen->GetInspection(), left);
+    Step(kEscape);
+    m_clockMs += 1500.0;  // a 1.5 s stall, delivered as one 16 ms frame
+    Step();
+    EXPECT_NEAR(Inspected(), 15.5f, 2 * kFrame);
+    Step(kSpace);
+    Step();
+    ASSERT_EQ(m_screen->GetState(), TIMING_RUNNING);
+    Step('a');
+    EXPECT_EQ(Session()->notches.back().flag, FLAG_PLUS2);
+
+    Step(kSpace);
+    Step(kSpace);
+    for (int frames = 0; frames < 2000 && Inspected() < 16.0f; ++frames) Step();
+    m_clockMs += 1500.0;
+    Step();
+    EXPECT_EQ(m_screen->GetState(), TIMING_DONE);
+    EXPECT_EQ(Session()->notches.back().flag, FLAG_DNF);
+    EXPECT_EQ(Session()->notches.back().time, 0.0f);
+}
+
 TEST_F(InspectionModes, WithoutInspectionReleasingSpaceStartsTheClock) {
     ChooseMode(INSPECTION_OFF);
     const size_t sounds = m_engine.soundsPlayed.size();
