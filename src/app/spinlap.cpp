@@ -221,6 +221,7 @@ bool CSpinLap::Frame() {
                     m_chart->Refresh();
                 } else if (kind == kAskDelete) {
                     if (m_data->DeleteLast()) {
+                        m_timedOut = false;  // the attempt it named is gone
                         m_notches->Refresh();
                         m_chart->Refresh();
                         Save();
