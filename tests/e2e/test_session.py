@@ -102,6 +102,8 @@ class Session(Scenarios):
                 if switches(first) % 2 == 1:
                     break
             assert switches(first) % 2 == 1, first.read("spinlap.log")
+            # Full screen is a window over the whole X screen.
+            first.window_size = (1024, 768)
             first.refocus()
             first.point(400, 250)
 
@@ -120,9 +122,9 @@ class Session(Scenarios):
             ini = ini_values(first.read("spinlap.ini"))
             assert ini["windowed"] == "false" and ini["last_puzzle_type"] == "2", ini
 
-            with Lapvane(self.build_dir, profile_dir=first.profile_dir) as second:
+            with Lapvane(self.build_dir, profile_dir=first.profile_dir, window_size=(1024, 768)) as second:
                 second.start()
-                assert "Set fullscreen mode 800 x 600 x 32bpx" in second.read("spinlap.log")
+                assert "Set fullscreen mode 1024 x 768 x 32bpx" in second.read("spinlap.log")
                 second.point(400, 250)
                 # The same session: its label, its solves, on the same puzzle.
                 again = second.window_image().crop(SESSION_LABEL_BOX)

@@ -76,6 +76,18 @@ void QVX_main::ResizeWindow() {
         return;
     }
     System_CenterWindow();
+    // The GL driver keeps drawing into buffers of the old size until a
+    // buffer swap makes it ask the X server again; the server must have done
+    // the resize by then. The one frame shown is cleared, not stale.
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWMInfo(&wm) > 0 && wm.subsystem == SDL_SYSWM_X11) {
+        wm.info.x11.lock_func();
+        XSync(wm.info.x11.display, False);
+        wm.info.x11.unlock_func();
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapBuffers();
     ApplyView();
 }
 
