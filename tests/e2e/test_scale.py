@@ -79,7 +79,7 @@ class Scale(Scenarios):
         finally:
             display.close()
 
-    def scenario_ctrl_plus_and_minus_resize_the_window_during_an_inspection(self):
+    def scenario_ctrl_plus_and_minus_resize_the_window_during_an_inspection_and_a_solve(self):
         display = Display(2048, 1536)
         try:
             with Lapvane(self.build_dir, display=display) as app:
@@ -92,6 +92,7 @@ class Scale(Scenarios):
                     wait_for(lambda: window_sizes(app)[-1] == size, what=f"a window of {size}")
                     app.window_size = size
                     app.focus()
+                    app.point(400, 300)
 
                 app.key("space")  # the inspection runs while the window changes
                 step("equal", (1000, 750))
@@ -107,8 +108,26 @@ class Scale(Scenarios):
                 app.key("a")
                 notches = app.wait_notches("3X3X3", lambda n: len(n) == 1)
                 assert 0.3 < notches[0][1] < 2.0, notches
+
+                # During a solve, Ctrl stops it as any key does; the solve is
+                # kept with its time, and the window still changes.
+                app.key("s")
+                app.key("space")
+                time.sleep(0.3)
+                app.key_down("space")
+                time.sleep(0.2)
+                released = time.monotonic()
+                app.key_up("space")
+                time.sleep(0.8)
+                pressed = time.monotonic()
+                app.key_down("Control_L")
+                app.key("minus")
+                app.key_up("Control_L")
+                notches = app.wait_notches("3X3X3", lambda n: len(n) == 2)
+                assert plausible(notches[1][1], (pressed - released - 0.05, pressed - released + 0.05)), notches
+                wait_for(lambda: window_sizes(app)[-1] == (1000, 750), what="the smaller window")
                 assert app.stop() == 0
-                assert ini_values(app.read("spinlap.ini"))["scale"] == "1.5"
+                assert ini_values(app.read("spinlap.ini"))["scale"] == "1.25"
         finally:
             display.close()
 
