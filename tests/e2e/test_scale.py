@@ -175,11 +175,21 @@ class Scale(Scenarios):
 
                 # A click on Exit at its mapped place asks the question.
                 plain = app.screen_image()
+
+                def asking():
+                    header = (240, 0, 1680, 60)
+                    return mean_brightness(app.screen_image(), header) < 0.6 * mean_brightness(plain, header)
                 app.click(*resource_center("res/resources", "btnExit"))
-                wait_for(lambda: mean_brightness(app.screen_image(), (240, 0, 1680, 60)) <
-                         0.6 * mean_brightness(plain, (240, 0, 1680, 60)), what="the exit question")
-                app.key("Escape")
-                time.sleep(0.3)
+                wait_for(asking, what="the exit question")
+                # Answered no, and seen to be gone: a Return while it is open
+                # would answer yes and end the program. (A frame of the whole
+                # screen can take half a second on a busy machine, and a key
+                # released within one frame is not seen: asked again.)
+                for _ in range(5):
+                    app.key("Escape", hold=0.6)
+                    if wait_for(lambda: not asking(), timeout=3, quiet=True):
+                        break
+                assert not asking()
 
                 # Alt+Return: back to a window at the scale of the setting.
                 # Every frame that sees both keys down switches, and a frame of
@@ -199,6 +209,7 @@ class Scale(Scenarios):
                     if switches() % 2 == 1:
                         break
                 wait_for(lambda: len(window_sizes(app)) == 1 + switches(), what="the new window")
+                assert app.process.poll() is None
                 assert window_sizes(app)[-1] == (1200, 900), window_sizes(app)
                 app.window_size = (1200, 900)
                 app.refocus()

@@ -64,6 +64,7 @@ void QVX_main::ApplyView() {
 
 void QVX_main::ResizeWindow() {
     RenderFlush();
+    const ViewTransform previous = m_view;
     m_view = ChooseView();
     Log_Write("Resize window to %d x %d (scale %.2f)", m_view.windowWidth, m_view.windowHeight, m_scale);
     const SDL_Surface* screen = SDL_GetVideoSurface();
@@ -73,6 +74,9 @@ void QVX_main::ResizeWindow() {
     // context, its textures and the X connection with its queued events.
     if (!SDL_SetVideoMode(m_view.windowWidth, m_view.windowHeight, depth, flags)) {
         Log_Write("  (EE) Unable to set video mode: %s", SDL_GetError());
+        // The window keeps the size it had, and so does the picture in it.
+        m_view = previous;
+        m_scale = previous.scale;
         return;
     }
     System_CenterWindow();
