@@ -274,7 +274,8 @@ void CSpinLap::StepTiming(float dt) {
 
 void CSpinLap::Render() {
     m_engine->Render_Begin(0);
-    m_engine->Render_Clear(kBars);
+    // Only full screen has bars; in a window the background covers it all.
+    if (!m_engine->System_GetFlag(STATE_WINDOWED)) m_engine->Render_Clear(kBars);
     if (m_background) m_background->RenderAtPosition();
     if (m_logo1) m_logo1->RenderAtPosition();
     if (m_logo2) m_logo2->RenderAtPosition();
