@@ -22,6 +22,22 @@ def assert_in_order(text, parts):
         at = found + len(part)
 
 
+def zombie_children(pid):
+    """The process ids of `pid`'s children that have ended but were never reaped."""
+    found = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if fields[0] == "Z" and int(fields[1]) == pid:
+            found.append(int(name))
+    return found
+
+
 class Startup(Scenarios):
     def scenario_first_run_writes_log_and_settings(self):
         with Lapvane(self.build_dir) as app:
@@ -124,6 +140,8 @@ class Startup(Scenarios):
                 wait_for(lambda: os.path.exists(opened) and open(opened).read().count("\n") == 3,
                          what="three sites opened")
                 time.sleep(0.5)
+                # Every started opener has ended; none lingers as the program's zombie.
+                assert zombie_children(app.process.pid) == [], zombie_children(app.process.pid)
                 assert app.stop() == 0
                 with open(opened) as f:
                     sites = f.read().split()
