@@ -148,6 +148,18 @@ class Startup(Scenarios):
                 assert len(sites) == 3 and sites[0] == sites[2] != sites[1], sites
                 assert all(site.startswith("https://") for site in sites), sites
 
+    def scenario_no_user_folder_runs_and_stores_nothing(self):
+        # No base for a per-user folder at all: the program says so on
+        # standard error, runs on its defaults and writes nothing anywhere
+        # (before, it made "/spinlap" and wrote its files there).
+        root_before = set(os.listdir("/"))
+        with Lapvane(self.build_dir, env={"USERPROFILE": "", "XDG_DATA_HOME": "", "HOME": ""}) as app:
+            app.start(logged=False)
+            assert app.stop() == 0
+            assert "(EE) no per-user folder" in app.stderr, app.stderr
+            assert set(os.listdir("/")) == root_before, set(os.listdir("/")) ^ root_before
+            assert os.listdir(app.profile_dir) == [], os.listdir(app.profile_dir)
+
     def scenario_unwritable_data_folder_still_runs(self):
         with Lapvane(self.build_dir) as app:
             # A file where the data folder should be: no log, no settings, but a window.

@@ -176,6 +176,15 @@ void QVX_main::System_SetText(int id, const char* value) {
     case STATE_USER_FOLDER: {
         if (!value) break;
         std::string base = platform::UserDataBase();
+        if (base.empty()) {
+            // Without a base the folder would land at the root of the file
+            // system: there is no per-user folder, and nothing is stored.
+            m_userFolder.clear();
+            std::fprintf(stderr,
+                         "Lapvane: (EE) no per-user folder: USERPROFILE, XDG_DATA_HOME and HOME are unset or empty; "
+                         "nothing will be stored\n");
+            break;
+        }
         m_userFolder = base + "/" + value;
         if (!platform::MakeFolders(m_userFolder)) {
             std::fprintf(stderr, "Lapvane: cannot create the data folder %s\n", m_userFolder.c_str());
