@@ -1,6 +1,7 @@
 """Start-up and shutdown of the real program: window, log, settings, signals,
 and the makers' links it opens."""
 
+import difflib
 import os
 import re
 import signal
@@ -159,6 +160,28 @@ class Startup(Scenarios):
             assert "(EE) no per-user folder" in app.stderr, app.stderr
             assert set(os.listdir("/")) == root_before, set(os.listdir("/")) ^ root_before
             assert os.listdir(app.profile_dir) == [], os.listdir(app.profile_dir)
+
+    def scenario_test_switches_change_nothing(self):
+        # Switches that tests of the engine use, set in a user's environment,
+        # must not change the program: the shipped binary reads none but the
+        # frame log (output only), and a run with all of them set tells the
+        # same start-up and resources in its log as a run without.
+        with open(os.path.join(self.build_dir, "spinlap"), "rb") as f:
+            named = set(re.findall(rb"LAPVANE_[A-Z0-9_]+", f.read()))
+        assert named <= {b"LAPVANE_FRAME_LOG"}, named
+        switches = {"LAPVANE_PRETEND_MISSING": "vbo,fbo,npot,mixer"}
+        logs = []
+        for env in ({}, switches):
+            with Lapvane(self.build_dir, env=env) as app:
+                app.start()
+                assert app.stop() == 0
+                # Between any two runs only the date differs, and the font
+                # atlases, which grow with the characters of the random scramble.
+                log = re.sub(r"\*  \d\d\.\d\d\.\d{4} +\d\d:\d\d  \*", "*  date  *",
+                             app.read("spinlap.log"))
+                logs.append(re.sub(r"(?m)^Texture ID \d+ \(\d+x\d+\) with \d+ / \d+ symbols from .*\n", "", log))
+        assert logs[0] == logs[1], "\n".join(
+            line for line in difflib.unified_diff(logs[0].splitlines(), logs[1].splitlines(), lineterm=""))
 
     def scenario_unwritable_data_folder_still_runs(self):
         with Lapvane(self.build_dir) as app:

@@ -146,9 +146,8 @@ public:
         kMissingMixer = 8,  // the SDL_mixer library cannot be loaded
     };
     // Replaces the pretended set. The renderer follows at once when video runs
-    // (and at every later video set-up); audio at its next opening. The
-    // environment variable LAPVANE_PRETEND_MISSING ("vbo,fbo,npot,mixer") adds
-    // to this set, for runs of the whole program.
+    // (and at every later video set-up); audio at its next opening. Only code
+    // can set it: the program reads no test switch from its environment.
     void PretendMissing(unsigned features);
     uint64_t DrawCallCount() const { return m_render.drawCalls; }  // since construction
     void RunEventPass() { PumpEvents(); }       // one event pass of the frame loop

@@ -64,17 +64,9 @@ uint32_t VertexColor(uint32_t argb) {
 
 }  // namespace
 
-unsigned QVX_main::PretendedMissing() const {
-    unsigned features = m_pretendMissing;
-    const char* list = std::getenv("LAPVANE_PRETEND_MISSING");
-    if (list) {
-        if (std::strstr(list, "vbo")) features |= kMissingVbo;
-        if (std::strstr(list, "fbo")) features |= kMissingFbo;
-        if (std::strstr(list, "npot")) features |= kMissingNpot;
-        if (std::strstr(list, "mixer")) features |= kMissingMixer;
-    }
-    return features;
-}
+// Set only by tests through PretendMissing: nothing in a user's environment
+// can switch off a capability of the shipped program.
+unsigned QVX_main::PretendedMissing() const { return m_pretendMissing; }
 
 void QVX_main::PretendMissing(unsigned features) {
     m_pretendMissing = features;
