@@ -10,6 +10,7 @@
 #include "engine/core/texture_list.h"
 #include "helpers/qvxSprite.h"
 #include "helpers/qvxxFont/fontx_shared.h"
+#include "helpers/qvxxFont/glyph_coverage.h"
 
 namespace {
 
@@ -147,20 +148,8 @@ bool qvxFontX::LoadGlyphs(void* faceHandle) {
         g.top = slot->bitmap_top;
         g.advance = static_cast<int>(slot->advance.x >> 6);
         g.hasPixels = true;
-        // Coverage is copied row by row, top row first whatever the pitch's
-        // sign; 1-bit bitmaps (from bitmap-only faces) become 0 or 255.
         g.pitch = g.width;
-        g.pixels.assign(static_cast<size_t>(g.rows) * g.pitch, 0);
-        for (int r = 0; r < g.rows && bm.buffer; ++r) {
-            const unsigned char* src = bm.pitch >= 0 ? bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch
-                                                     : bm.buffer + static_cast<ptrdiff_t>(g.rows - 1 - r) * -bm.pitch;
-            uint8_t* dst = g.pixels.data() + static_cast<size_t>(r) * g.pitch;
-            if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-                for (int c = 0; c < g.width; ++c) dst[c] = (src[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
-            } else {
-                std::memcpy(dst, src, static_cast<size_t>(g.width));
-            }
-        }
+        g.pixels = fontx::GlyphCoverage(bm);
     }
     return true;
 }
