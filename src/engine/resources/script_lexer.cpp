@@ -266,12 +266,10 @@ int ScriptLexer::ReadBlendMode(int blend) { return ReadFlags(blend, FlagKind::Bl
 int ScriptLexer::ReadAnimationMode(int mode) { return ReadFlags(mode, FlagKind::Mode); }
 
 int ScriptLexer::ReadFlags(int word, FlagKind kind) {
+    // The separator after the keyword is skipped unseen, as for every other
+    // value; the list goes on while "=" or "," follows a value.
+    GetToken();
     for (;;) {
-        GetToken();
-        if (m_type != TOKEN_EQUALS && m_type != TOKEN_COMMA) {
-            PutBack();
-            return word;
-        }
         GetToken();
         const FlagEdit* edit = nullptr;
         if (kind == FlagKind::Blend) {
@@ -281,11 +279,16 @@ int ScriptLexer::ReadFlags(int word, FlagKind kind) {
             for (const FlagEdit& e : kModeEdits)
                 if (e.token == m_type) edit = &e;
         }
-        if (!edit) {
+        if (edit) {
+            word = edit->set ? (word | edit->bits) : (word & ~edit->bits);
+        } else {
             PostError("Unsupported value ", ".");
-            continue;
         }
-        word = edit->set ? (word | edit->bits) : (word & ~edit->bits);
+        GetToken();
+        if (m_type != TOKEN_EQUALS && m_type != TOKEN_COMMA) {
+            PutBack();
+            return word;
+        }
     }
 }
 

@@ -124,7 +124,8 @@ public:
     bool ReadBool();
     uint32_t ReadColor();
     // Flag lists: edit `blend` (BLEND_* bits) or `mode` (animation mode bits)
-    // with "= VALUE , VALUE ..." and return the result.
+    // with "= VALUE , VALUE ..." and return the result. The first separator
+    // may be any token; the list goes on while "=" or "," follows a value.
     int ReadBlendMode(int blend);
     int ReadAnimationMode(int mode);
 

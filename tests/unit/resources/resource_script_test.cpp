@@ -163,7 +163,9 @@ TEST_F(ResourceScriptTest, ParameterValues) {
          "Sprite both { flip = True, tRUE }\n"
          "Sprite none { flip = 1, yes }\n"
          "Sprite colon { zorder : 0.75 color , FF00FF00 }\n"
-         "Animation a { frames = 8 fps = 2.5 mode = REVERSE, PINGPONG, NOLOOP rect = 0, 0, 16, 16 }\n");
+         "Sprite colonBlend { blendmode : COLORADD, ZWRITE }\n"
+         "Animation a { frames = 8 fps = 2.5 mode = REVERSE, PINGPONG, NOLOOP rect = 0, 0, 16, 16 }\n"
+         "Animation colonMode { mode : REVERSE = NOLOOP }\n");
     EXPECT_TRUE(engine.log.empty()) << engine.log.front();
 
     auto* tex = static_cast<const RTexture*>(manager->FindDesc(RES_TEXTURE, "tex"));
@@ -196,12 +198,15 @@ TEST_F(ResourceScriptTest, ParameterValues) {
     // Any token works as the separator.
     EXPECT_FLOAT_EQ(Sprite("colon")->Parameters().z, 0.75f);
     EXPECT_EQ(Sprite("colon")->Parameters().color, 0xFF00FF00u);
+    // Flag lists too: the separator before the first value is any token.
+    EXPECT_EQ(Sprite("colonBlend")->Parameters().blend, BLEND_COLORADD | BLEND_ALPHABLEND | BLEND_ZWRITE);
 
     auto* a = static_cast<const RAnimation*>(manager->FindDesc(RES_ANIMATION, "a"));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->Frames(), 8);
     EXPECT_FLOAT_EQ(a->Fps(), 2.5f);
     EXPECT_EQ(a->Mode(), ANIM_REV | ANIM_PINGPONG);
+    EXPECT_EQ(static_cast<const RAnimation*>(manager->FindDesc(RES_ANIMATION, "colonMode"))->Mode(), ANIM_REV);
 }
 
 TEST_F(ResourceScriptTest, DefaultsWithoutParameters) {
