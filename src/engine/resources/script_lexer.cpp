@@ -142,6 +142,7 @@ int ScriptLexer::GetToken() {
         break;
     }
     m_tokenStart = m_pos;
+    m_tokenLine = m_line;
     const size_t room = static_cast<size_t>(m_end - m_pos);
     const size_t limit = room < kMaxTokenLength ? room : kMaxTokenLength;
 
@@ -197,7 +198,12 @@ int ScriptLexer::GetToken() {
     return m_type;
 }
 
-void ScriptLexer::PutBack() { m_pos = m_tokenStart; }
+void ScriptLexer::PutBack() {
+    // The line goes back too, so that a line feed inside the token is not
+    // counted again when the token is read once more.
+    m_pos = m_tokenStart;
+    m_line = m_tokenLine;
+}
 
 bool ScriptLexer::NextParameter(bool ignore) {
     bool toReport = ignore;

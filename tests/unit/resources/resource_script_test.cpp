@@ -113,6 +113,11 @@ TEST_F(ResourceScriptTest, SnippetsRegisterAndReport) {
          "Sprite s { blendmode = COLORADD, LOOP, ZWRITE }\nAnimation a { mode = REVERSE, COLORADD }",
          {{RES_SPRITE, "s"}, {RES_ANIMATION, "a"}}, {},
          {"res/test, line 1: Unsupported value 'LOOP'.", "res/test, line 2: Unsupported value 'COLORADD'."}},
+        {"an unterminated string put back counts its line feed once",
+         "Sprite s { \"open\n rect = 1, 2, 3, 4\n hotspot = 1, 2 }\nhello",
+         {{RES_SPRITE, "s"}}, {},
+         {"res/test, line 2: Unsupported resource parameter 'open'.",  // read up to its line feed
+          "res/test, line 4: Unrecognized resource specificator 'hello'."}},
         {"an unrecognised top-level word",
          "hello there\nTexture t { filename = x }",
          {{RES_TEXTURE, "t"}}, {},
