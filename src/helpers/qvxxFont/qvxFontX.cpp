@@ -245,7 +245,9 @@ float qvxFontX::Measure(const char16_t* text, size_t length, bool multiLine) {
     while (i < length) {
         size_t end = i;
         while (end < length && text[end] != u'\n') ++end;
-        float line = MeasureLine(text + i, end - i);
+        // The line's measure stops at its line feed, but a missing character
+        // adds the rest of the whole text, so later lines need no rebuild.
+        float line = MeasureLine(text + i, length - i);
         if (!multiLine) return line * m_scale * m_proportion;
         if (line > widest) widest = line;
         i = end;

@@ -108,6 +108,8 @@ private:
     // Looks `ch` up; a missing character extends the set with the rest of
     // the text (from `rest`, `restLength` units) and is looked up again.
     const GlyphRecord* Find(char16_t ch, const char16_t* rest, size_t restLength);
+    // Width of the line that starts `text`, up to its line feed; `length`
+    // is the rest of the whole text, which a missing character adds to the set.
     float MeasureLine(const char16_t* text, size_t length);
     float Measure(const char16_t* text, size_t length, bool multiLine);
     float AlignedPen(float x, int align, const char16_t* text, size_t length);

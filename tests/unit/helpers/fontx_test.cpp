@@ -183,6 +183,26 @@ TEST_F(FontXTest, TextWidthOfFirstOrWidestLine) {
     EXPECT_FLOAT_EQ(font.GetTextWidth("abc"), 3 * (a + 2) * 3.0f);
 }
 
+// A character met while measuring adds the rest of the whole text to the set,
+// not only the rest of its line: a new three-line text, measured or drawn
+// centred (which measures each line first), builds the atlas once.
+TEST_F(FontXTest, ANewMultiLineTextBuildsTheAtlasOnce) {
+    struct Case {
+        const char* what;
+        void (*use)(qvxFontX& font, const char16_t* text);
+    };
+    const Case cases[] = {
+        {"widest line", [](qvxFontX& font, const char16_t* text) { font.GetTextWidth(text, true); }},
+        {"centred lines", [](qvxFontX& font, const char16_t* text) { font.RenderText(400, 0, ALIGN_CENTER, text); }},
+    };
+    for (const Case& c : cases) {
+        qvxFontX font("fonts/sans.ttf", 20);
+        c.use(font, u"ab\ncd\nef");
+        EXPECT_EQ(font.GetAtlasBuilds(), 1) << c.what;
+        EXPECT_EQ(font.GetCharSet(), u"ab\ncdef") << c.what;
+    }
+}
+
 TEST_F(FontXTest, AlignmentMovesThePenPerLine) {
     qvxFontX font("fonts/mono.ttf", 20);
     font.SetTracking(1);  // 13-pixel advances make odd widths
