@@ -6,8 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/qvx_main.h"
-
-bool StopSignalReceived();
+#include "engine/core/stop_signal.h"
 
 void QVX_main::InputStart() {
     SDL_EnableKeyRepeat(500, 30);

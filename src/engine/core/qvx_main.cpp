@@ -4,22 +4,13 @@
 
 #include <SDL.h>
 
-#include <csignal>
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
 
+#include "engine/core/engine_instance.h"
 #include "engine/core/platform.h"
-
-void Engine_ForgetInstance();
-
-namespace {
-// Set from the signal handler; the event pass turns it into a quit request so
-// that every exit path (INI, profile) runs as if the window were closed.
-volatile std::sig_atomic_t g_stopSignal = 0;
-
-void OnStopSignal(int) { g_stopSignal = 1; }
-}  // namespace
+#include "engine/core/stop_signal.h"
 
 QVX_main::QVX_main() {
     uint32_t now = SDL_GetTicks();
@@ -231,9 +222,7 @@ bool QVX_main::System_Initiate() {
     }
     // SDL turns SIGINT and SIGTERM into a quit event; SIGHUP needs us. Using
     // one handler for all three keeps every exit path alike.
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-    std::signal(SIGHUP, OnStopSignal);
+    InstallStopSignalHandlers();
 
     if (!SetVideoMode()) {
         std::fprintf(stderr, "Lapvane: unable to set the video mode: %s\n", SDL_GetError());
@@ -349,6 +338,3 @@ void QVX_main::Log_Write(const char* format, ...) {
     std::fputc('\n', file);
     std::fclose(file);
 }
-
-// Used by the event pass.
-bool StopSignalReceived() { return g_stopSignal != 0; }

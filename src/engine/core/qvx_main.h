@@ -174,6 +174,7 @@ private:
     bool SetVideoMode();              // video mode and GL state; logs every step
     void SwitchVideoMode();           // windowed <-> full screen while running
     void ApplyCursorAndGrab();
+    void DetectGlExtensions();        // VBO, FBO and NPOT support of the current context
     void RenderSetup();               // VBO / FBO entry points, tracked state
     void RenderRelease();             // vertex buffer
     void RenderFlush();
@@ -191,6 +192,7 @@ private:
     bool LoadTextureImage(qvxTexture* tex);    // loading steps from Data_Load to the upload
     void CreateBlankImage(qvxTexture* tex);    // GL object from kept pixels, or white
     bool ReleaseTextureGl(qvxTexture* tex, bool keepPixels);  // false when not a live texture
+    void DestroyTexture(qvxTexture* tex);      // GL object, pixels, list entry, render targets, record
     void AppendTexture(qvxTexture* tex);
     void UnlinkTexture(qvxTexture* tex);
     void ForgetRenderTargetsOf(const qvxTexture* tex);
