@@ -63,7 +63,7 @@ void UseEverything(qvxResourceManager& manager, const std::string& name) {
         button.HitTest(5.0f, 5.0f);
     }
     if (qvxFont* font = manager.GetFont(n)) font->RenderText(0.0f, 0.0f, ALIGN_CENTER, "12:34.56?");
-    if (qvxFontX* fontx = manager.GetFontX(n)) fontx->GetTextWidth("Ab");
+    if (qvxFontX* fontx = manager.GetFontX(n)) fontx->GetTextWidth("Ab", false);
     if (qvxParticleSystem* particles = manager.GetParticleSystem(n)) {
         particles->FireAt(10.0f, 10.0f);
         for (int i = 0; i < 3; ++i) particles->Update(0.1f);

@@ -271,7 +271,7 @@ float qvxFontX::LineHeight() const { return static_cast<float>(Truncate(m_scale 
 // ---- Drawing ----------------------------------------------------------------
 
 float qvxFontX::AlignedPen(float x, int align, const char16_t* text, size_t length) {
-    int horizontal = align & 3;
+    const int horizontal = HorizontalAlign(align);
     if (horizontal == ALIGN_RIGHT) return x - Measure(text, length, false);
     if (horizontal == ALIGN_CENTER) return x - static_cast<float>(Truncate(Measure(text, length, false) / 2.0f));
     return x;
@@ -390,7 +390,7 @@ int qvxFontX::WrapLines(float w, const char16_t* s, std::u16string* out) {
 
 void qvxFontX::DrawBox(float x, float y, float w, float h, int align, const char16_t* text) {
     int lines = WrapLines(w, text, &m_boxText);
-    int horizontal = align & 3;
+    const int horizontal = HorizontalAlign(align);
     if (horizontal == ALIGN_RIGHT) {
         x += w;
     } else if (horizontal == ALIGN_CENTER) {
