@@ -34,12 +34,15 @@ bool CanLoad(QVX* engine, const char* name) {
 int main() {
     QVX* engine = Engine_Acquire();
 
-    // The paths depend on the per-user folder, so it is set first.
+    // The paths depend on the per-user folder, so it is set first. Without
+    // one (the engine said why on standard error) there is no log and no
+    // settings file: the program runs on defaults and stores nothing.
     engine->System_SetText(STATE_USER_FOLDER, "spinlap");
-    std::string logPath = std::string(engine->System_GetText(STATE_USER_FOLDER)) + "/spinlap.log";
-    engine->System_SetText(STATE_LOG_FILE, logPath.c_str());
-    std::string iniPath = std::string(engine->System_GetText(STATE_USER_FOLDER)) + "/spinlap.ini";
-    engine->System_SetText(STATE_INI_FILE, iniPath.c_str());
+    const std::string userFolder = engine->System_GetText(STATE_USER_FOLDER);
+    if (!userFolder.empty()) {
+        engine->System_SetText(STATE_LOG_FILE, (userFolder + "/spinlap.log").c_str());
+        engine->System_SetText(STATE_INI_FILE, (userFolder + "/spinlap.ini").c_str());
+    }
 
     engine->System_SetHandler(STATE_FRAME_FUNC, FrameFunc);
     engine->System_SetHandler(STATE_RENDER_FUNC, RenderFunc);

@@ -4,8 +4,7 @@
 #include <X11/Xlib.h>
 
 #include "engine/core/qvx_main.h"
-
-bool StopSignalReceived();
+#include "engine/core/stop_signal.h"
 
 void QVX_main::InputStart() {
     SDL_EnableKeyRepeat(500, 30);

@@ -4,22 +4,13 @@
 
 #include <SDL.h>
 
-#include <csignal>
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
 
+#include "engine/core/engine_instance.h"
 #include "engine/core/platform.h"
-
-void Engine_ForgetInstance();
-
-namespace {
-// Set from the signal handler; the event pass turns it into a quit request so
-// that every exit path (INI, profile) runs as if the window were closed.
-volatile std::sig_atomic_t g_stopSignal = 0;
-
-void OnStopSignal(int) { g_stopSignal = 1; }
-}  // namespace
+#include "engine/core/stop_signal.h"
 
 QVX_main::QVX_main() {
     uint32_t now = SDL_GetTicks();
@@ -191,6 +182,15 @@ void QVX_main::System_SetText(int id, const char* value) {
     case STATE_USER_FOLDER: {
         if (!value) break;
         std::string base = platform::UserDataBase();
+        if (base.empty()) {
+            // Without a base the folder would land at the root of the file
+            // system: there is no per-user folder, and nothing is stored.
+            m_userFolder.clear();
+            std::fprintf(stderr,
+                         "Lapvane: (EE) no per-user folder: USERPROFILE, XDG_DATA_HOME and HOME are unset or empty; "
+                         "nothing will be stored\n");
+            break;
+        }
         m_userFolder = base + "/" + value;
         if (!platform::MakeFolders(m_userFolder)) {
             std::fprintf(stderr, "Lapvane: cannot create the data folder %s\n", m_userFolder.c_str());
@@ -237,9 +237,7 @@ bool QVX_main::System_Initiate() {
     }
     // SDL turns SIGINT and SIGTERM into a quit event; SIGHUP needs us. Using
     // one handler for all three keeps every exit path alike.
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-    std::signal(SIGHUP, OnStopSignal);
+    InstallStopSignalHandlers();
 
     if (!SetVideoMode()) {
         std::fprintf(stderr, "Lapvane: unable to set the video mode: %s\n", SDL_GetError());
@@ -355,6 +353,3 @@ void QVX_main::Log_Write(const char* format, ...) {
     std::fputc('\n', file);
     std::fclose(file);
 }
-
-// Used by the event pass.
-bool StopSignalReceived() { return g_stopSignal != 0; }

@@ -147,9 +147,8 @@ public:
         kMissingMixer = 8,  // the SDL_mixer library cannot be loaded
     };
     // Replaces the pretended set. The renderer follows at once when video runs
-    // (and at every later video set-up); audio at its next opening. The
-    // environment variable LAPVANE_PRETEND_MISSING ("vbo,fbo,npot,mixer") adds
-    // to this set, for runs of the whole program.
+    // (and at every later video set-up); audio at its next opening. Only code
+    // can set it: the program reads no test switch from its environment.
     void PretendMissing(unsigned features);
     uint64_t DrawCallCount() const { return m_render.drawCalls; }  // since construction
     void RunEventPass() { PumpEvents(); }       // one event pass of the frame loop
@@ -180,6 +179,7 @@ private:
     void ApplyView();                 // viewport and line width for the screen
     void ResizeWindow();              // a new scale while running windowed
     void ApplyCursorAndGrab();
+    void DetectGlExtensions();        // VBO, FBO and NPOT support of the current context
     void RenderSetup();               // VBO / FBO entry points, tracked state
     void RenderRelease();             // vertex buffer
     void RenderFlush();
@@ -197,6 +197,7 @@ private:
     bool LoadTextureImage(qvxTexture* tex);    // loading steps from Data_Load to the upload
     void CreateBlankImage(qvxTexture* tex);    // GL object from kept pixels, or white
     bool ReleaseTextureGl(qvxTexture* tex, bool keepPixels);  // false when not a live texture
+    void DestroyTexture(qvxTexture* tex);      // GL object, pixels, list entry, render targets, record
     void AppendTexture(qvxTexture* tex);
     void UnlinkTexture(qvxTexture* tex);
     void ForgetRenderTargetsOf(const qvxTexture* tex);

@@ -5,9 +5,9 @@
 #include <SDL_opengl.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
+#include "engine/core/gl_errors.h"
 #include "engine/core/qvx_main.h"
 #include "engine/core/texture_list.h"
 
@@ -44,12 +44,6 @@ GLenum GlMode(int kind) {
     }
 }
 
-void DiscardGlErrors() {
-    // Bounded: without a context glGetError may keep answering an error.
-    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
-    }
-}
-
 template <typename Fn>
 bool LookUp(Fn& entry, const char* name) {
     entry = reinterpret_cast<Fn>(SDL_GL_GetProcAddress(name));
@@ -64,17 +58,9 @@ uint32_t VertexColor(uint32_t argb) {
 
 }  // namespace
 
-unsigned QVX_main::PretendedMissing() const {
-    unsigned features = m_pretendMissing;
-    const char* list = std::getenv("LAPVANE_PRETEND_MISSING");
-    if (list) {
-        if (std::strstr(list, "vbo")) features |= kMissingVbo;
-        if (std::strstr(list, "fbo")) features |= kMissingFbo;
-        if (std::strstr(list, "npot")) features |= kMissingNpot;
-        if (std::strstr(list, "mixer")) features |= kMissingMixer;
-    }
-    return features;
-}
+// Set only by tests through PretendMissing: nothing in a user's environment
+// can switch off a capability of the shipped program.
+unsigned QVX_main::PretendedMissing() const { return m_pretendMissing; }
 
 void QVX_main::PretendMissing(unsigned features) {
     m_pretendMissing = features;
@@ -83,13 +69,7 @@ void QVX_main::PretendMissing(unsigned features) {
     // Re-run the renderer's set-up on the real extension list, as a video
     // set-up would, so that a test can switch back and forth.
     RenderRelease();
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    auto has = [extensions](const char* name) {
-        return extensions && std::strstr(extensions, name) != nullptr;
-    };
-    m_render.vboAvailable = has("GL_ARB_vertex_buffer_object");
-    m_render.fboAvailable = has("GL_EXT_framebuffer_object");
-    m_render.npotAvailable = has("GL_ARB_texture_non_power_of_two");
+    DetectGlExtensions();
     // RenderSetup starts its tracking from GL's initial state (no texture,
     // modulate); the context is older here, so it is put back first.
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -98,6 +78,16 @@ void QVX_main::PretendMissing(unsigned features) {
 }
 
 // ---- Set-up and release ---------------------------------------------------
+
+void QVX_main::DetectGlExtensions() {
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    auto has = [extensions](const char* name) {
+        return extensions && std::strstr(extensions, name) != nullptr;
+    };
+    m_render.vboAvailable = has("GL_ARB_vertex_buffer_object");
+    m_render.fboAvailable = has("GL_EXT_framebuffer_object");
+    m_render.npotAvailable = has("GL_ARB_texture_non_power_of_two");
+}
 
 void QVX_main::RenderSetup() {
     unsigned missing = PretendedMissing();

@@ -164,13 +164,8 @@ bool QVX_main::SetVideoMode() {
     glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
     Log_Write("Max lights: %i", maxLights);
 
+    DetectGlExtensions();
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    auto has = [extensions](const char* name) {
-        return extensions && std::strstr(extensions, name) != nullptr;
-    };
-    m_render.vboAvailable = has("GL_ARB_vertex_buffer_object");
-    m_render.fboAvailable = has("GL_EXT_framebuffer_object");
-    m_render.npotAvailable = has("GL_ARB_texture_non_power_of_two");
     auto availability = [](bool present) { return present ? "available" : "not available"; };
     Log_Write("VBO extension %s", availability(m_render.vboAvailable));
     Log_Write("FBO extension %s", availability(m_render.fboAvailable));

@@ -10,6 +10,7 @@
 #include "engine/core/texture_list.h"
 #include "helpers/qvxSprite.h"
 #include "helpers/qvxxFont/fontx_shared.h"
+#include "helpers/qvxxFont/glyph_coverage.h"
 
 namespace {
 
@@ -175,20 +176,8 @@ bool qvxFontX::LoadGlyphs(void* faceHandle) {
         g.top = slot->bitmap_top;
         g.advance = static_cast<int>(slot->advance.x >> 6);
         g.hasPixels = true;
-        // Coverage is copied row by row, top row first whatever the pitch's
-        // sign; 1-bit bitmaps (from bitmap-only faces) become 0 or 255.
         g.pitch = g.width;
-        g.pixels.assign(static_cast<size_t>(g.rows) * g.pitch, 0);
-        for (int r = 0; r < g.rows && bm.buffer; ++r) {
-            const unsigned char* src = bm.pitch >= 0 ? bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch
-                                                     : bm.buffer + static_cast<ptrdiff_t>(g.rows - 1 - r) * -bm.pitch;
-            uint8_t* dst = g.pixels.data() + static_cast<size_t>(r) * g.pitch;
-            if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-                for (int c = 0; c < g.width; ++c) dst[c] = (src[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
-            } else {
-                std::memcpy(dst, src, static_cast<size_t>(g.width));
-            }
-        }
+        g.pixels = fontx::GlyphCoverage(bm);
     }
     return true;
 }
@@ -284,7 +273,9 @@ float qvxFontX::Measure(const char16_t* text, size_t length, bool multiLine) {
     while (i < length) {
         size_t end = i;
         while (end < length && text[end] != u'\n') ++end;
-        float line = MeasureLine(text + i, end - i);
+        // The line's measure stops at its line feed, but a missing character
+        // adds the rest of the whole text, so later lines need no rebuild.
+        float line = MeasureLine(text + i, length - i);
         if (!multiLine) return line * m_scale * m_proportion;
         if (line > widest) widest = line;
         i = end;
@@ -309,7 +300,7 @@ float qvxFontX::LineHeight() const { return static_cast<float>(Truncate(m_scale 
 // ---- Drawing ----------------------------------------------------------------
 
 float qvxFontX::AlignedPen(float x, int align, const char16_t* text, size_t length) {
-    int horizontal = align & 3;
+    const int horizontal = HorizontalAlign(align);
     if (horizontal == ALIGN_RIGHT) return x - Measure(text, length, false);
     if (horizontal == ALIGN_CENTER) return x - static_cast<float>(Truncate(Measure(text, length, false) / 2.0f));
     return x;
@@ -439,7 +430,7 @@ int qvxFontX::WrapLines(float w, const char16_t* s, std::u16string* out) {
 void qvxFontX::DrawBox(float x, float y, float w, float h, int align, const char16_t* text) {
     FollowPixelScale();
     int lines = WrapLines(w, text, &m_boxText);
-    int horizontal = align & 3;
+    const int horizontal = HorizontalAlign(align);
     if (horizontal == ALIGN_RIGHT) {
         x += w;
     } else if (horizontal == ALIGN_CENTER) {

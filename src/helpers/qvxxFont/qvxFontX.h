@@ -42,8 +42,8 @@ public:
     bool AddChars(const char16_t* chars);
 
     // Width of the first line, or of the widest line when multiLine is set.
-    float GetTextWidth(const char16_t* text, bool multiLine = false);
-    float GetTextWidth(const char* utf8, bool multiLine = false);
+    float GetTextWidth(const char16_t* text, bool multiLine);
+    float GetTextWidth(const char* utf8, bool multiLine);
     // Height of the text wrapped into a box of width w; x, y and align are
     // accepted for symmetry with RenderBox and not used.
     float GetBoxHeight(float x, float y, float w, int align, const char16_t* text);
@@ -84,6 +84,9 @@ public:
     float GetSpacing() const { return m_spacing; }
     bool GetWordWrap() const { return m_wordWrap; }
     float GetSize() const { return m_size; }
+    // Distance from one line to the next: scale x size x spacing, truncated
+    // to whole pixels.
+    float LineHeight() const;
     // The glyph sprite of a character, null when it has none (yet).
     qvxSprite* GetSprite(char16_t ch) const;
     qvxTexture* GetTexture() const { return m_atlas; }
@@ -116,10 +119,11 @@ private:
     // Looks `ch` up; a missing character extends the set with the rest of
     // the text (from `rest`, `restLength` units) and is looked up again.
     const GlyphRecord* Find(char16_t ch, const char16_t* rest, size_t restLength);
+    // Width of the line that starts `text`, up to its line feed; `length`
+    // is the rest of the whole text, which a missing character adds to the set.
     float MeasureLine(const char16_t* text, size_t length);
     float Measure(const char16_t* text, size_t length, bool multiLine);
     float AlignedPen(float x, int align, const char16_t* text, size_t length);
-    float LineHeight() const;
     // Runs the box layout; with `out` the wrapped text is built there.
     int WrapLines(float w, const char16_t* text, std::u16string* out);
     void DrawBox(float x, float y, float w, float h, int align, const char16_t* text);

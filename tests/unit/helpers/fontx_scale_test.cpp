@@ -66,7 +66,7 @@ TEST(FontXScale, AScaledWindowGetsGlyphsRasterisedAtItsPixelsInTheSamePlaces) {
     qvxFontX font("fonts/sans.ttf", 16);
     font.RenderText(100.0f, 50.0f, 0, "R2 U' F2");
     const Extent one = Drawn(engine.quads);
-    const float widthOne = font.GetTextWidth("R2 U' F2");
+    const float widthOne = font.GetTextWidth("R2 U' F2", false);
     const int atlasOne = engine.Texture_QueryHeight(font.GetTexture(), false);
     qvxSprite* glyphOne = font.GetSprite(u'R');
     ASSERT_NE(glyphOne, nullptr);
@@ -90,7 +90,7 @@ TEST(FontXScale, AScaledWindowGetsGlyphsRasterisedAtItsPixelsInTheSamePlaces) {
         EXPECT_NEAR(scaled.top, one.top, 1.0f) << percent;
         EXPECT_NEAR(scaled.right, one.right, 2.0f) << percent;
         EXPECT_NEAR(scaled.bottom, one.bottom, 1.0f) << percent;
-        EXPECT_NEAR(font.GetTextWidth("R2 U' F2"), widthOne, 2.0f) << percent;
+        EXPECT_NEAR(font.GetTextWidth("R2 U' F2", false), widthOne, 2.0f) << percent;
         // Glyph corners sit on whole window pixels.
         for (const Quad& quad : engine.quads) {
             const float x = quad.v[0].x * scale, y = quad.v[0].y * scale;
