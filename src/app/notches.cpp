@@ -15,12 +15,6 @@
 #include "helpers/qvxxFont/qvxFontX.h"
 #include "session/profile_data.h"
 
-namespace {
-constexpr int kKeyDelete = 127;
-constexpr int kKeyPageUp = 280;
-constexpr int kKeyPageDown = 281;
-}  // namespace
-
 CNotches::CNotches()
     : m_engine(Engine_Acquire()),
       m_resources(std::make_unique<qvxResourceManager>("res/notches/resources")),
@@ -85,7 +79,7 @@ bool CNotches::Update() {
     if (DialogOpen()) return false;
 
     int id = m_controls->Update(dt);
-    if (m_engine->Input_PressedKey() == kKeyDelete) id = kDelete;
+    if (m_engine->Input_PressedKey() == KEY_DELETE) id = kDelete;
     int wheel = m_engine->Input_WheelDelta();
     if (wheel != 0) {
         float x, y;
@@ -116,8 +110,8 @@ bool CNotches::Update() {
     }
 
     int key = m_engine->Input_PressedKey();
-    if (key == kKeyPageUp) Scroll(-kRows);
-    if (key == kKeyPageDown) Scroll(kRows);
+    if (key == KEY_PAGEUP) Scroll(-kRows);
+    if (key == KEY_PAGEDOWN) Scroll(kRows);
     return changed;
 }
 

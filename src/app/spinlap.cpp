@@ -25,10 +25,6 @@
 #include "session/profile_data.h"
 
 namespace {
-constexpr int kKeyReturn = 13;
-constexpr int kKeySpace = 32;
-constexpr int kKeyC = 99, kKeyD = 100, kKeyM = 109, kKeyS = 115, kKeyX = 120;
-constexpr int kKeyLeftAlt = 308;
 
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kYellow = 0xFFFFFF00;
@@ -241,19 +237,19 @@ bool CSpinLap::Frame() {
         int clicked = m_buttons->Update(dt);
         if (!m_data->IsSolving()) {
             switch (m_engine->Input_PressedKey()) {
-            case kKeyC:
+            case KEY_C:
                 if (m_data->GetCount() > 0) m_comments->Show(m_data->GetCount() - 1);
                 HandleButton(clicked);
                 break;
-            case kKeyD:
+            case KEY_D:
                 if (m_data->GetCount() > 0) {
                     m_data->SetFlag(-1);
                     Save();
                 }
                 HandleButton(clicked);
                 break;
-            case kKeyS: NewScramble(); break;
-            case kKeyM: NextMode(); break;
+            case KEY_S: NewScramble(); break;
+            case KEY_M: NextMode(); break;
             default: HandleButton(clicked); break;
             }
         }
@@ -263,7 +259,7 @@ bool CSpinLap::Frame() {
         StepTiming(dt, realDt);
     }
 
-    if (m_engine->Input_IsDown(KEY_ANY_CTRL) && m_engine->Input_PressedKey() == kKeyS)
+    if (m_engine->Input_IsDown(KEY_ANY_CTRL) && m_engine->Input_PressedKey() == KEY_S)
         m_engine->System_SaveScreenshot(nullptr);
     if (m_engine->Input_IsDown(KEY_ANY_CTRL)) {
         int steps = window_scale::StepsOfKey(m_engine->Input_PressedKey());
@@ -272,15 +268,15 @@ bool CSpinLap::Frame() {
             m_engine->System_SetNumber(STATE_SCREEN_SCALE, window_scale::ToPercent(window_scale::Stepped(scale, steps)));
         }
     }
-    if (m_engine->Input_IsHeld(KEY_ANY_ALT) && m_engine->Input_IsDown(kKeyReturn))
+    if (m_engine->Input_IsHeld(KEY_ANY_ALT) && m_engine->Input_IsDown(KEY_RETURN))
         m_engine->System_SetFlag(STATE_WINDOWED, !m_engine->System_GetFlag(STATE_WINDOWED));
-    if (m_engine->Input_IsHeld(kKeyLeftAlt) && m_engine->Input_IsDown(kKeyX)) return true;
+    if (m_engine->Input_IsHeld(KEY_LALT) && m_engine->Input_IsDown(KEY_X)) return true;
     return false;
 }
 
 void CSpinLap::StepTiming(float dt, float realDt) {
     if (m_confirmation->IsVisible()) return;
-    bool space = m_engine->Input_PressedKey() == kKeySpace;
+    bool space = m_engine->Input_PressedKey() == KEY_SPACE;
     switch (m_state) {
     case TIMING_SCRAMBLE:
         if (space) {
@@ -325,7 +321,7 @@ void CSpinLap::StepTiming(float dt, float realDt) {
         }
         // Only the classic mode starts the clock when the countdown runs out.
         const bool ranOut = m_mode == INSPECTION_AUTO && m_inspection <= 0.0f;
-        if (m_engine->Input_IsUp(kKeySpace) || ranOut) {
+        if (m_engine->Input_IsUp(KEY_SPACE) || ranOut) {
             m_state = TIMING_RUNNING;
             m_profile->SetRunning(true, m_scramble.GetText().c_str());
             if (m_mode == INSPECTION_WCA && m_inspection <= 0.0f)

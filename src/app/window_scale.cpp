@@ -7,11 +7,6 @@
 
 namespace window_scale {
 
-namespace {
-constexpr int kKeyPlus = 43, kKeyMinus = 45, kKeyEquals = 61;
-constexpr int kKeyPadMinus = 269, kKeyPadPlus = 270;
-}  // namespace
-
 float Sanitized(float value) {
     // Written so that NaN fails the test too.
     if (!(value >= kSmallest && value <= kLargest)) return kSmallest;
@@ -36,11 +31,11 @@ std::string ToText(float scale) {
 
 int StepsOfKey(int key) {
     switch (key) {
-    case kKeyPlus:
-    case kKeyEquals:  // plus is a shifted key on most layouts
-    case kKeyPadPlus: return 1;
-    case kKeyMinus:
-    case kKeyPadMinus: return -1;
+    case KEY_PLUS:
+    case KEY_EQUALS:  // plus is a shifted key on most layouts
+    case KEY_KP_PLUS: return 1;
+    case KEY_MINUS:
+    case KEY_KP_MINUS: return -1;
     default: return 0;
     }
 }

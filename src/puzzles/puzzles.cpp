@@ -19,12 +19,6 @@ namespace {
 
 constexpr const char* kScript = "res/puzzles/resources";
 
-// SDL 1.2 key symbols of the digit keys.
-constexpr int kKey0 = '0';
-constexpr int kKey1 = '1';
-constexpr int kKey2 = '2';
-constexpr int kKey7 = '7';
-
 }  // namespace
 
 CPuzzles::CPuzzles()
@@ -124,12 +118,12 @@ void CPuzzles::Update() {
     }
 
     int key = m_engine->Input_PressedKey();
-    if (key == kKey0) {
+    if (key == KEY_0) {
         Select(m_selected + 1);
-    } else if (key == kKey1) {
+    } else if (key == KEY_1) {
         if (m_selected != 0) Select(m_selected - 1);
-    } else if (key >= kKey2 && key <= kKey7) {
-        Select(PUZZLE_2X2X2 + (key - kKey2));  // the cubes 2x2x2 to 7x7x7
+    } else if (key >= KEY_2 && key <= KEY_7) {
+        Select(PUZZLE_2X2X2 + (key - KEY_2));  // the cubes 2x2x2 to 7x7x7
     }
 
     // A request during a slide is dropped, and so is one past either end.

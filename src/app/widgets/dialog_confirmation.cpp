@@ -10,8 +10,6 @@
 namespace {
 
 constexpr const char* kScript = "res/confirmation/resources";
-constexpr int kKeyReturn = 13;
-constexpr int kKeyEscape = 27;
 
 }  // namespace
 
@@ -48,8 +46,8 @@ int CDialogConfirmation::Update() {
     if (!m_visible) return kNoAnswer;
     int button = m_controls->Update(m_engine->Timer_FrameDelta());
     int key = m_engine->Input_PressedKey();
-    if (key == kKeyReturn) return kYes;
-    if (key == kKeyEscape) return kNo;
+    if (key == KEY_RETURN) return kYes;
+    if (key == KEY_ESCAPE) return kNo;
     return (button == kYes || button == kNo) ? button : kNoAnswer;
 }
 
