@@ -12,6 +12,7 @@
 #include "engine/core/qvx.h"
 #include "engine/resources/resource_manager.h"
 #include "helpers/qvxGUIManager.h"
+#include "helpers/qvxRect.h"
 #include "helpers/qvxSprite.h"
 #include "helpers/qvxxFont/qvxFontX.h"
 #include "session/profile_data.h"
@@ -82,8 +83,7 @@ void CChart::Update() {
 
     float cx = 0.0f, cy = 0.0f;
     m_engine->Input_GetCursor(&cx, &cy);
-    bool inside = cx >= m_x && cx < m_x + m_width && cy >= m_y && cy < m_y + m_height;
-    if (!inside) return;
+    if (!qvxRect(m_x, m_y, m_x + m_width, m_y + m_height).TestPoint(cx, cy)) return;
     m_firstPoint += wheel < 0 ? -1 : 1;
     int count = m_data->GetCount();
     if (m_firstPoint > count - kShownSolves) m_firstPoint = count - kShownSolves;

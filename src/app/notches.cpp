@@ -11,6 +11,7 @@
 #include "engine/core/qvx.h"
 #include "engine/resources/resource_manager.h"
 #include "helpers/qvxGUIManager.h"
+#include "helpers/qvxRect.h"
 #include "helpers/qvxSprite.h"
 #include "helpers/qvxxFont/qvxFontX.h"
 #include "session/profile_data.h"
@@ -84,7 +85,7 @@ bool CNotches::Update() {
     if (wheel != 0) {
         float x, y;
         m_engine->Input_GetCursor(&x, &y);
-        if (x >= m_left && x <= m_right && y >= m_top && y <= m_bottom) id = wheel < 0 ? kUp : kDown;
+        if (qvxRect(m_left, m_top, m_right, m_bottom).TestPoint(x, y)) id = wheel < 0 ? kUp : kDown;
     }
 
     bool changed = false;
@@ -162,8 +163,7 @@ void CNotches::Render() {
             int flag = std::clamp(session->notches[index].flag, 0, 2);
             float y = m_top + i * m_rowHeight;
             if (flag == 2 && m_strikeout) m_strikeout->RenderAt(m_left + 7.0f, y + m_rowHeight / 2.0f);
-            if (!dialogOpen && mouseX >= m_left && mouseX <= m_right && mouseY >= y &&
-                mouseY <= y + m_rowHeight) {
+            if (!dialogOpen && qvxRect(m_left, y, m_right, y + m_rowHeight).TestPoint(mouseX, mouseY)) {
                 m_tooltip->Show(index, true);
                 // Not during a solve: the open dialog would swallow the key
                 // meant to stop the clock.

@@ -17,6 +17,7 @@
 #include "engine/resources/resource_manager.h"
 #include "helpers/qvxGUIManager.h"
 #include "helpers/qvxGUIObject.h"
+#include "helpers/qvxRect.h"
 #include "helpers/qvxSprite.h"
 #include "helpers/text_align.h"
 #include "helpers/qvxxFont/qvxFontX.h"
@@ -36,10 +37,6 @@ constexpr uint32_t kBars = 0xFF0C0E11;
 // Where the two logos lead.
 constexpr const char* kLogoSites[2] = {"https://www.worldcubeassociation.org/",
                                        "https://www.speedsolving.com/"};
-
-bool Inside(float x, float y, float left, float top, float right, float bottom) {
-    return x >= left && x <= right && y >= top && y <= bottom;
-}
 }  // namespace
 
 CSpinLap::CSpinLap(CProfile::Clock clock)
@@ -159,7 +156,7 @@ void CSpinLap::HandleModeTooltip() {
     if (!button) return;
     float x, y;
     m_engine->Input_GetCursor(&x, &y);
-    if (!Inside(x, y, button->rect.x1, button->rect.y1, button->rect.x2, button->rect.y2)) return;
+    if (!button->rect.TestPoint(x, y)) return;
     std::string text = std::string("Inspection: ") + InspectionModeLabel(m_mode) + "\n";
     if (CanChangeMode())
         text += std::string("Click for: ") + InspectionModeLabel(NextInspectionMode(m_mode));
@@ -178,7 +175,7 @@ void CSpinLap::HandleLogos() {
         logos[i]->GetPosition(&px, &py);
         logos[i]->GetHotSpot(&hx, &hy);
         float left = px - hx, top = py - hy;
-        if (!Inside(x, y, left, top, left + logos[i]->GetWidth(), top + logos[i]->GetHeight())) continue;
+        if (!qvxRect(left, top, left + logos[i]->GetWidth(), top + logos[i]->GetHeight()).TestPoint(x, y)) continue;
         std::string text = std::string("Visit\n") + kLogoSites[i];
         m_tooltip->Show(text.c_str());
         if (m_engine->Input_PressedKey() == KEY_MOUSE_LEFT) m_engine->System_ShellOpen(kLogoSites[i]);
@@ -422,7 +419,7 @@ void CSpinLap::Render() {
         float y = 350.0f + 20.0f * kind;
         if (m_fntTimerSmall)
             m_fntTimerSmall->RenderText(607.0f, y, 2, human.Format(m_data->GetStat(kind)).c_str());
-        if (kind <= 2 && !dialogOpen && Inside(mouseX, mouseY, 567.0f, y, 657.0f, y + 18.0f)) {
+        if (kind <= 2 && !dialogOpen && qvxRect(567.0f, y, 657.0f, y + 18.0f).TestPoint(mouseX, mouseY)) {
             const PuzzleSession* session = m_data->GetSession();
             if (session) {
                 int index = kind == 1 ? session->stats.bestIndex : session->stats.worstIndex;
