@@ -1,14 +1,20 @@
-// Program entry: configures the engine, runs the timing screen, and tears
-// everything down in a fixed order so that settings and the session are saved.
+// Program entry: takes the data folder for this copy of the program,
+// configures the engine, runs the timing screen, and tears everything down in
+// a fixed order so that settings and the session are saved. Exits with 1,
+// touching no file, when another copy works on the same data folder.
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <string>
 
+#include "app/folder_lock.h"
 #include "app/notches_tooltip.h"
 #include "app/spinlap.h"
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/tooltip.h"
 #include "engine/core/qvx.h"
+#include "engine/core/safe_file.h"
 #include "session/profile_data.h"
 
 namespace {
@@ -35,9 +41,24 @@ int main() {
 
     // The paths depend on the per-user folder, so it is set first.
     engine->System_SetText(STATE_USER_FOLDER, "spinlap");
-    std::string logPath = std::string(engine->System_GetText(STATE_USER_FOLDER)) + "/spinlap.log";
+    const std::string folder = engine->System_GetText(STATE_USER_FOLDER);
+
+    // Before the log is opened (which empties it) and anything is written:
+    // a second copy must leave the first one's files alone.
+    CFolderLock lock(folder);
+    if (!lock.MayRun()) {
+        std::fprintf(stderr, "Lapvane: %s\n", lock.GetMessage().c_str());
+        engine->Engine_Release();
+        return 1;
+    }
+    if (!lock.GetMessage().empty()) std::fprintf(stderr, "Lapvane: %s\n", lock.GetMessage().c_str());
+
+    std::string logPath = folder + "/spinlap.log";
     engine->System_SetText(STATE_LOG_FILE, logPath.c_str());
-    std::string iniPath = std::string(engine->System_GetText(STATE_USER_FOLDER)) + "/spinlap.ini";
+    std::string iniPath = folder + "/spinlap.ini";
+    timespec start {};
+    clock_gettime(CLOCK_REALTIME, &start);
+    safefile::RemoveStaleTemporaries(iniPath, start);  // an interrupted save's
     engine->System_SetText(STATE_INI_FILE, iniPath.c_str());
 
     engine->System_SetHandler(STATE_FRAME_FUNC, FrameFunc);

@@ -29,6 +29,7 @@ class CTooltip;
 class CPuzzles;
 class CNotches;
 class CChart;
+class CScreenNote;
 
 enum TimingState {
     TIMING_SCRAMBLE = 0,
@@ -66,12 +67,14 @@ public:
     CProfile* GetProfile() const { return m_profile.get(); }
     CPuzzles* GetPuzzles() const { return m_puzzles.get(); }
     CNotches* GetNotches() const { return m_notches.get(); }
+    CScreenNote* GetNote() const { return m_note.get(); }
 
 private:
     void HandleButton(int id);
     void StepTiming(float dt);
     void HandleLogos();
     void Save();
+    void ExportSession();
 
     QVX* m_engine;  // own reference, released in the destructor
     CProfileData* m_data;                 // shared singletons, not owned
@@ -85,6 +88,7 @@ private:
     std::unique_ptr<CProfile> m_profile;
     std::unique_ptr<CNotches> m_notches;
     std::unique_ptr<CChart> m_chart;
+    std::unique_ptr<CScreenNote> m_note;  // shown in the session line
     qvxSprite* m_background = nullptr;  // everything below is owned by m_resources
     qvxSprite* m_logo1 = nullptr;
     qvxSprite* m_logo2 = nullptr;

@@ -19,15 +19,19 @@ public:
     virtual ~CStorage() = default;
 
     // Writes every session to `path` atomically: the text goes to a temporary
-    // file in the same folder, is flushed to disk and then renamed over
-    // `path`. False, with any previous file left as it was, when any step
+    // file beside the file (the target of a link), is flushed to disk and
+    // then renamed over it, keeping its permission bits. False, with any
+    // previous file left as it was and errno telling why, when any step
     // fails.
     bool Save(const std::string& path, const PuzzleSessions& sessions);
 
     // Appends every complete notch found in `path` to the session of its key.
     // True when at least one notch was appended; false otherwise, including
-    // a missing or unreadable file.
+    // a missing or unreadable file. A file that exists but could not be read
+    // whole loads nothing and leaves the reason in GetReadError().
     bool Load(const std::string& path, PuzzleSessions& sessions);
+    // Empty unless the last Load met an existing file it could not read.
+    const std::string& GetReadError() const { return m_readError; }
 
     // The whole file text that Save writes, and the reading rules of Load on
     // text in memory (lines may end with LF or CR LF).
@@ -46,4 +50,5 @@ public:
 
 private:
     int64_t m_sessionStart;
+    std::string m_readError;
 };
