@@ -2,12 +2,16 @@
 // configures the engine, runs the timing screen, and tears everything down in
 // a fixed order so that settings and the session are saved. Exits with 1,
 // touching no file, when another copy works on the same data folder.
+// `--import FILE` adds another timer's solves to the profile instead, without
+// a window; `--help` tells how.
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/folder_lock.h"
+#include "app/import_command.h"
 #include "app/notches_tooltip.h"
 #include "app/spinlap.h"
 #include "app/widgets/comments.h"
@@ -34,14 +38,25 @@ bool CanLoad(QVX* engine, const char* name) {
     engine->Data_Free(data);
     return true;
 }
-}  // namespace
 
-int main() {
+// The per-user data folder, made if missing, as the timer uses it.
+std::string DataFolder(QVX* engine) {
+    engine->System_SetText(STATE_USER_FOLDER, "spinlap");
+    return engine->System_GetText(STATE_USER_FOLDER);
+}
+
+int Import(const CommandLine& line) {
+    QVX* engine = Engine_Acquire();
+    const int code = ImportIntoFolder(DataFolder(engine), line.file, line.puzzle, stdout, stderr);
+    engine->Engine_Release();
+    return code;
+}
+
+int RunTimer() {
     QVX* engine = Engine_Acquire();
 
     // The paths depend on the per-user folder, so it is set first.
-    engine->System_SetText(STATE_USER_FOLDER, "spinlap");
-    const std::string folder = engine->System_GetText(STATE_USER_FOLDER);
+    const std::string folder = DataFolder(engine);
 
     // Before the log is opened (which empties it) and anything is written:
     // a second copy must leave the first one's files alone.
@@ -111,4 +126,16 @@ int main() {
     }
     engine->Engine_Release();
     return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CommandLine line = ParseCommandLine(argc, argv);
+    switch (line.action) {
+    case CommandLine::Action::Help: std::fputs(kUsage, stdout); return 0;
+    case CommandLine::Action::Wrong: std::fprintf(stderr, "Lapvane: %s\n%s", line.error.c_str(), kUsage); return 2;
+    case CommandLine::Action::Import: return Import(line);
+    case CommandLine::Action::Run: break;
+    }
+    return RunTimer();
 }

@@ -73,22 +73,6 @@ bool WriteNewFile(const std::string& path, const std::string& text) {
     return written;
 }
 
-// The lines that the storage reads as parts of notches: all but empty lines
-// and comments.
-size_t NotchLines(const std::string& text) {
-    size_t count = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        size_t length = end - start;
-        if (length > 0 && text[end - 1] == '\r') --length;
-        if (length > 0 && text[start] != ';') ++count;
-        start = end + 1;
-    }
-    return count;
-}
-
 }  // namespace
 
 CProfile::CProfile() : CProfile(Clock(platform::MonotonicMs)) {}
@@ -139,7 +123,7 @@ void CProfile::KeepDamagedFile() {
     if (!ReadWholeFile(m_path, &text)) return;  // no file yet: nothing to lose
     size_t notches = 0;
     for (const PuzzleSession& session : m_sessions) notches += session.notches.size();
-    const size_t lines = NotchLines(text);
+    const size_t lines = CStorage::CountNotchLines(text);
     if (lines == 3 * notches) return;
 
     // Lines that did not become notches (damage, or keys this program does

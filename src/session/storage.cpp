@@ -224,6 +224,20 @@ bool CStorage::Parse(const std::string& text, PuzzleSessions& sessions) {
     return appended;
 }
 
+size_t CStorage::CountNotchLines(const std::string& text) {
+    size_t count = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        size_t length = end - start;
+        if (length > 0 && text[end - 1] == '\r') --length;
+        if (length > 0 && text[start] != ';') ++count;
+        start = end + 1;
+    }
+    return count;
+}
+
 std::string CStorage::ValueOf(const std::string& line) { return ValueAfterEquals(line); }
 
 void CStorage::Trim(std::string& text) {

@@ -8,6 +8,7 @@
 // session start is the earliest notch date.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -37,6 +38,10 @@ public:
     // text in memory (lines may end with LF or CR LF).
     static std::string Compose(const PuzzleSessions& sessions);
     bool Parse(const std::string& text, PuzzleSessions& sessions);
+
+    // How many lines of `text` the reader takes as parts of notches (all but
+    // empty lines and comments): three per notch in a file read whole.
+    static size_t CountNotchLines(const std::string& text);
 
     // The text after the first '=' of `line`, trimmed of spaces; empty when
     // the line has no '='.
