@@ -93,8 +93,9 @@ class DataSafety(Scenarios):
             started = time.monotonic()
             second = subprocess.run([os.path.join(app.program_dir, "spinlap")], cwd=app.program_dir,
                                     env=app.env, capture_output=True, text=True, timeout=20)
-            took = time.monotonic() - started
-            assert took < 2.0, took
+            # A figure, not an assertion (a busy machine decides it): the
+            # second copy stops before the engine starts anything.
+            print(f"second copy exited after {time.monotonic() - started:.2f} s", flush=True)
             assert second.returncode != 0
             assert "already running" in second.stderr, second.stderr
             assert folder_bytes(app.data_dir) == before
