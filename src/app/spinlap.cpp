@@ -6,6 +6,7 @@
 #include "app/human_time.h"
 #include "app/notches.h"
 #include "app/notches_tooltip.h"
+#include "app/screen_note.h"
 #include "app/window_scale.h"
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
@@ -67,6 +68,7 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
     m_fntVersion = m_resources->GetFontX("fntVersion");
     m_effStart = m_resources->GetEffect("effStart");
     m_effGetReady = m_resources->GetEffect("effGetReady");
+    m_note = std::make_unique<CScreenNote>(m_fntTimerSmall);
 
     WidgetBox modeBox = WidgetLayoutBox(*m_resources, "res/resources", "posMode");
     m_modeX = modeBox.x;
@@ -105,6 +107,7 @@ CSpinLap::~CSpinLap() {
     m_engine->Ini_WriteNumber("general", "last_puzzle_type", m_profile->GetCurrent());
     m_engine->Ini_WriteText("general", "inspection", InspectionModeKey(m_mode));
     m_engine->Engine_Release();
+    m_note.reset();
     m_chart.reset();
     m_notches.reset();
     m_profile.reset();  // saves the session
@@ -126,6 +129,21 @@ void CSpinLap::UpdateSessionLabel() {
 }
 
 void CSpinLap::Save() { m_profile->Save(); }
+
+void CSpinLap::ExportSession() {
+    // Only a complete page may end the session: when the page could not be
+    // written, every solve stays and the user is told why.
+    if (!m_profile->ExportHtml() && !m_profile->GetExportError().empty()) {
+        m_note->Show("Export failed: " + m_profile->GetExportError());
+        return;
+    }
+    m_profile->NewSession();
+    Save();
+    UpdateSessionLabel();
+    NewScramble();
+    m_notches->Refresh();
+    m_chart->Refresh();
+}
 
 void CSpinLap::HandleButton(int id) {
     switch (id) {
@@ -195,6 +213,7 @@ bool CSpinLap::Frame() {
     float realDt = static_cast<float>((nowMs - m_lastFrameMs) / 1000.0);
     if (!std::isfinite(realDt) || realDt < 0.0f) realDt = dt;  // a clock that went wrong
     m_lastFrameMs = nowMs;
+    m_note->Update(dt);
     m_notchesTooltip->Update(dt);
     m_tooltip->Update(dt);
 
@@ -216,13 +235,7 @@ bool CSpinLap::Frame() {
             if (answer == CDialogConfirmation::kYes) {
                 if (kind == kAskExit) return true;
                 if (kind == kAskExport) {
-                    m_profile->ExportHtml();
-                    m_profile->NewSession();
-                    Save();
-                    UpdateSessionLabel();
-                    NewScramble();
-                    m_notches->Refresh();
-                    m_chart->Refresh();
+                    ExportSession();
                 } else if (kind == kAskDelete) {
                     if (m_data->DeleteLast()) {
                         m_timedOut = false;  // the attempt it named is gone
@@ -387,7 +400,9 @@ void CSpinLap::Render() {
     if (m_logo1) m_logo1->RenderAtPosition();
     if (m_logo2) m_logo2->RenderAtPosition();
     if (m_fntVersion) m_fntVersion->RenderTextF(794.0f, 581.0f, 1, "v.%d.%d.%d%s", 0, 4, 339, "b");
-    if (m_fntTimerSmall)
+    if (m_note->IsVisible())
+        m_note->Render();
+    else if (m_fntTimerSmall)
         m_fntTimerSmall->RenderTextF(400.0f, 24.0f, 2, "Session: %s", m_sessionLabel.c_str());
 
     CHumanTime human;

@@ -55,19 +55,28 @@ public:
     // attached session so that its statistics read -1.
     void NewSession();
 
-    // Writes the session to GetExportPath(); false when there is no notch at
-    // all or the file cannot be created.
+    // Writes the session to a new page named from the session start
+    // (GetExportPath(), or with "-2", "-3", ... when that name is taken: a
+    // page is never replaced). True only when the page is complete on disk.
+    // False when there is no notch at all (GetExportError() empty) or the
+    // page could not be written (GetExportError() says why, and the log and
+    // standard error too); the session is unchanged either way.
     bool ExportHtml();
+    const std::string& GetExportError() const { return m_exportError; }   // "<page name>: <reason>"
+    const std::string& GetExportedPath() const { return m_exportedPath; }  // of the last page written
 
     // Writes every notch to the profile file now. The timing screen calls it
     // after every change of the notches (a solve stops, a penalty changes, a
     // notch is deleted, a comment is stored, a new session starts) so that a
     // crash loses nothing. False, with the previous file intact, on failure.
+    // When the existing profile could not be read, it is never saved over:
+    // the notches go to GetSavePath() instead, a name beside it.
     bool Save();
 
     int64_t GetSessionStart() const { return m_sessionStart; }
     int GetCurrent() const { return m_current; }  // kNoPuzzle until SelectPuzzle
     const std::string& GetPath() const { return m_path; }
+    const std::string& GetSavePath() const { return m_savePath; }  // m_path unless that file is kept
     std::string GetExportPath() const;            // from the session start
     const PuzzleSessions& GetSessions() const { return m_sessions; }
 
@@ -75,6 +84,11 @@ private:
     bool OwnsAttachedSession() const;
     // Keeps a copy of a profile file that held lines no notch was read from.
     void KeepDamagedFile();
+    // The profile file is left alone from now on; saves go to a free name
+    // beside it, which the log and standard error give with `reason`.
+    void SaveElsewhere(const char* reason);
+    std::string PageTemporaryBase() const;  // pages are written to "<this>.tmp-XXXXXX" first
+    bool FailExport(const std::string& page, const char* reason);  // logs; always false
 
     QVX* m_engine;              // own reference, released in the destructor
     std::string m_folder;       // per-user folder; empty when the engine has none
@@ -86,5 +100,7 @@ private:
     PuzzleSessions m_sessions;
     Clock m_clock;
     double m_solveStartMs = 0.0;  // monotonic reading when the running solve started
-    bool m_keepUnreadableFile = false;  // an existing file could not be read: never save over it
+    std::string m_savePath;     // where Save writes: m_path, or beside it when m_path is kept
+    std::string m_exportError;
+    std::string m_exportedPath;
 };

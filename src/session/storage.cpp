@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
+
+#include "engine/core/safe_file.h"
 
 namespace {
 
@@ -106,27 +109,6 @@ int PuzzleOfKey(std::string_view key) {
     return -1;
 }
 
-// Writes all of `text` to `fd`, going on after short writes.
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(written);
-    }
-    return true;
-}
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 }  // namespace
 
 CStorage::CStorage() : m_sessionStart(static_cast<int64_t>(std::time(nullptr))) {}
@@ -162,38 +144,32 @@ std::string CStorage::Compose(const PuzzleSessions& sessions) {
 }
 
 bool CStorage::Save(const std::string& path, const PuzzleSessions& sessions) {
-    const std::string text = Compose(sessions);
-    // The temporary file sits in the same folder so that the rename cannot
-    // cross file systems and replaces the old file in one step.
-    std::string temporary = path + ".XXXXXX";
-    int fd = ::mkstemp(&temporary[0]);
-    if (fd < 0) return false;
-    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    written = (::close(fd) == 0) && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Make the rename itself durable; a failure here leaves a complete file
-    // under one of the two names, so it is not reported.
-    int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return true;
+    return safefile::Replace(path, Compose(sessions));
 }
 
 bool CStorage::Load(const std::string& path, PuzzleSessions& sessions) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
+    m_readError.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        // A missing file is a first start; anything else is a file that
+        // exists and may hold solves.
+        if (errno != ENOENT) m_readError = std::strerror(errno);
+        return false;
+    }
     std::string text;
     char buffer[1 << 16];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return false;
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            m_readError = std::strerror(errno);
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    if (!m_readError.empty()) return false;
     return Parse(text, sessions);
 }
 
@@ -246,6 +222,20 @@ bool CStorage::Parse(const std::string& text, PuzzleSessions& sessions) {
         }
     }
     return appended;
+}
+
+size_t CStorage::CountNotchLines(const std::string& text) {
+    size_t count = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        size_t length = end - start;
+        if (length > 0 && text[end - 1] == '\r') --length;
+        if (length > 0 && text[start] != ';') ++count;
+        start = end + 1;
+    }
+    return count;
 }
 
 std::string CStorage::ValueOf(const std::string& line) { return ValueAfterEquals(line); }

@@ -8,6 +8,7 @@
 // session start is the earliest notch date.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,20 +20,28 @@ public:
     virtual ~CStorage() = default;
 
     // Writes every session to `path` atomically: the text goes to a temporary
-    // file in the same folder, is flushed to disk and then renamed over
-    // `path`. False, with any previous file left as it was, when any step
+    // file beside the file (the target of a link), is flushed to disk and
+    // then renamed over it, keeping its permission bits. False, with any
+    // previous file left as it was and errno telling why, when any step
     // fails.
     bool Save(const std::string& path, const PuzzleSessions& sessions);
 
     // Appends every complete notch found in `path` to the session of its key.
     // True when at least one notch was appended; false otherwise, including
-    // a missing or unreadable file.
+    // a missing or unreadable file. A file that exists but could not be read
+    // whole loads nothing and leaves the reason in GetReadError().
     bool Load(const std::string& path, PuzzleSessions& sessions);
+    // Empty unless the last Load met an existing file it could not read.
+    const std::string& GetReadError() const { return m_readError; }
 
     // The whole file text that Save writes, and the reading rules of Load on
     // text in memory (lines may end with LF or CR LF).
     static std::string Compose(const PuzzleSessions& sessions);
     bool Parse(const std::string& text, PuzzleSessions& sessions);
+
+    // How many lines of `text` the reader takes as parts of notches (all but
+    // empty lines and comments): three per notch in a file read whole.
+    static size_t CountNotchLines(const std::string& text);
 
     // The text after the first '=' of `line`, trimmed of spaces; empty when
     // the line has no '='.
@@ -46,4 +55,5 @@ public:
 
 private:
     int64_t m_sessionStart;
+    std::string m_readError;
 };

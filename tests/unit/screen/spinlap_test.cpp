@@ -12,6 +12,7 @@
 
 #include "app/notches.h"
 #include "app/notches_tooltip.h"
+#include "app/screen_note.h"
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/tooltip.h"
@@ -323,6 +324,45 @@ TEST_F(TimingScreen, ExportOnYesWritesThePageAndStartsANewSession) {
     EXPECT_TRUE(std::filesystem::exists(page)) << page;
     EXPECT_EQ(CProfileData::Instance()->GetCount(), 0);
     EXPECT_EQ(m_screen->GetState(), TIMING_SCRAMBLE);
+}
+
+// A page that cannot be written ends nothing: every solve stays, the profile
+// is not rewritten, and the screen says why until a key or three seconds.
+TEST_F(TimingScreen, AFailedExportKeepsTheSessionAndSaysWhyUntilAKeyOrAFewSeconds) {
+    StartSolve();
+    Step('a');
+    const std::string profilePath = m_folder + "/spinlap.profile";
+    const std::string profileBefore = ReadFile(profilePath);
+    const std::string page = m_screen->GetProfile()->GetExportPath();
+    const std::string label = m_screen->GetSessionLabel();
+    std::filesystem::create_directory(page);
+    testing::internal::CaptureStderr();
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        CDialogConfirmation::Instance()->Show(CSpinLap::kAskExport, "Export session to HTML and start new one?");
+        Step();
+        Step(kReturn);
+        const CScreenNote* note = m_screen->GetNote();
+        ASSERT_TRUE(note->IsVisible());
+        EXPECT_EQ(note->GetText().rfind("Export failed: session-", 0), 0u) << note->GetText();
+        EXPECT_NE(note->GetText().find("a folder has that name"), std::string::npos) << note->GetText();
+        EXPECT_EQ(CProfileData::Instance()->GetCount(), 1);
+        EXPECT_EQ(m_screen->GetSessionLabel(), label);
+        EXPECT_EQ(ReadFile(profilePath), profileBefore);
+        EXPECT_TRUE(std::filesystem::is_directory(page));
+
+        if (attempt == 0) {
+            // Any key, in the very next frame, takes it away.
+            Step('m');
+            EXPECT_FALSE(note->IsVisible());
+        } else {
+            Steps(static_cast<int>(CScreenNote::kSeconds / kFrame) - 2);
+            EXPECT_TRUE(note->IsVisible());
+            Steps(4);
+            EXPECT_FALSE(note->IsVisible());
+        }
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("(EE) Export: could not write"), std::string::npos);
 }
 
 TEST_F(TimingScreen, CommentTypedForTheLastSolveIsStoredAndSaved) {
