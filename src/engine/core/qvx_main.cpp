@@ -54,7 +54,18 @@ bool QVX_main::StartVideoSubsystem() {
     // moment; a few quick retries keep that from ending the program. A
     // display that is really missing still fails within half a second.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == 0) return true;
+        // SDL_INIT_EVENTTHREAD: SDL reads the window on a thread of its own,
+        // where the event stamper timestamps each event as it arrives.
+        // Starting video clears SDL's event filter, so the stamper follows.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTTHREAD | SDL_INIT_NOPARACHUTE) == 0) {
+            m_stamper.Install();
+            return true;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == 0) {
+            Log_Write("(WW) No event thread: input is stamped when the frame loop reads it");
+            m_stamper.Install();
+            return true;
+        }
         SDL_Delay(100);
     }
     return false;
@@ -246,6 +257,7 @@ void QVX_main::System_Close() {
     }
     AudioClose();
     RenderRelease();
+    m_stamper.Remove();
     SDL_Quit();
     if (!m_iniFile.empty()) m_ini.Save(m_iniFile);
     Log_Write("Done.");
@@ -290,7 +302,9 @@ FrameLogCounters QVX_main::CountersForLog() {
     return counters;
 }
 void QVX_main::ResetFrameInput() {
+    EndFrameButtons();
     m_input.pressedKey = 0;
+    m_input.pressedKeyMs = 0.0;
     m_input.wheel = 0;
     m_input.typedChar = 0;
 }
