@@ -176,7 +176,10 @@ bool CSpinLap::Frame() {
         if (!m_data->IsSolving()) {
             switch (m_engine->Input_PressedKey()) {
             case kKeyC:
-                if (m_data->GetCount() > 0) m_comments->Show(m_data->GetCount() - 1);
+                // Not from the inspection on: the dialog would take the key
+                // that is to stop the clock.
+                if (m_data->GetCount() > 0 && (m_state == TIMING_SCRAMBLE || m_state == TIMING_DONE))
+                    m_comments->Show(m_data->GetCount() - 1);
                 HandleButton(clicked);
                 break;
             case kKeyD:
@@ -199,8 +202,13 @@ bool CSpinLap::Frame() {
 
     if (m_engine->Input_IsDown(KEY_ANY_CTRL) && m_engine->Input_PressedKey() == kKeyS)
         m_engine->System_SaveScreenshot(nullptr);
-    if (m_engine->Input_IsHeld(KEY_ANY_ALT) && m_engine->Input_IsDown(kKeyReturn))
+    // Once per press of Return: its repeats, which come with Alt and so count
+    // as presses, arrive without a release of Return since the switch.
+    if (m_engine->Input_IsHeld(KEY_ANY_ALT) && m_engine->Input_PressedKey() == kKeyReturn &&
+        m_engine->Input_ReleaseTime(kKeyReturn) >= m_modeSwitchPressMs) {
+        m_modeSwitchPressMs = m_engine->Input_PressedKeyTime();
         m_engine->System_SetFlag(STATE_WINDOWED, !m_engine->System_GetFlag(STATE_WINDOWED));
+    }
     if (m_engine->Input_IsHeld(kKeyLeftAlt) && m_engine->Input_IsDown(kKeyX)) return true;
     return false;
 }
@@ -231,13 +239,20 @@ void CSpinLap::StepTiming(float dt) {
         } else {
             if (m_fntTimerBig) m_fntTimerBig->SetColor(kYellow);
             m_state = TIMING_READY;
+            m_readyPressMs = space ? m_engine->Input_PressedKeyTime() : -1.0;
         }
         break;
     case TIMING_READY:
         m_inspection -= dt;
         if (m_engine->Input_IsUp(kKeySpace) || m_inspection <= 0.0f) {
             m_state = TIMING_RUNNING;
-            m_profile->SetRunning(true, m_scramble.GetText().c_str());
+            // Started by the release of the space that made the timer ready:
+            // from that release. By the inspection running out: from now.
+            const double releasedMs = m_engine->Input_ReleaseTime(kKeySpace);
+            if (m_readyPressMs > 0.0 && m_engine->Input_IsUp(kKeySpace) && releasedMs >= m_readyPressMs)
+                m_profile->SetRunningAt(true, m_scramble.GetText().c_str(), releasedMs);
+            else
+                m_profile->SetRunning(true, m_scramble.GetText().c_str());
             m_notches->Refresh();
             m_chart->Refresh();
             m_engine->Sound_Play(m_effStart);
@@ -247,7 +262,10 @@ void CSpinLap::StepTiming(float dt) {
     case TIMING_RUNNING: {
         int key = m_engine->Input_PressedKey();
         if (key != 0 && key != KEY_MOUSE_LEFT && key != KEY_MOUSE_RIGHT && key != KEY_MOUSE_MIDDLE) {
-            m_profile->SetRunning(false, nullptr);
+            // The solve ends when the key went down, not when this frame saw it.
+            const double pressedMs = m_engine->Input_PressedKeyTime();
+            if (pressedMs > 0.0) m_profile->SetRunningAt(false, nullptr, pressedMs);
+            else m_profile->SetRunning(false, nullptr);
             Save();
             m_puzzles->SetEnabled(true);
             m_state = TIMING_DONE;

@@ -100,6 +100,8 @@ private:
     void* m_effGetReady = nullptr;
     float m_beepCountdown = 0.0f;
     float m_inspection = 0.0f;
+    double m_readyPressMs = -1.0;       // stamp of the space press that made the timer ready; -1: none
+    double m_modeSwitchPressMs = -1.0;  // stamp of the Return press that last switched the window mode
     CScramble m_scramble;
     std::string m_sessionLabel;
     int m_lastPuzzle = 11;  // no puzzle yet, so the first frame takes the change path
