@@ -209,7 +209,10 @@ bool CSpinLap::Frame() {
         m_modeSwitchPressMs = m_engine->Input_PressedKeyTime();
         m_engine->System_SetFlag(STATE_WINDOWED, !m_engine->System_GetFlag(STATE_WINDOWED));
     }
-    if (m_engine->Input_IsHeld(kKeyLeftAlt) && m_engine->Input_IsDown(kKeyX)) return true;
+    // X held, or tapped between two frames while Alt is held.
+    if (m_engine->Input_IsHeld(kKeyLeftAlt) &&
+        (m_engine->Input_IsDown(kKeyX) || m_engine->Input_PressedKey() == kKeyX))
+        return true;
     return false;
 }
 

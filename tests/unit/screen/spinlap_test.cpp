@@ -352,8 +352,11 @@ TEST_F(TimingScreen, ExitEndsOnYesOrAtOnceWithAltX) {
     Step();
     EXPECT_TRUE(Step(kReturn));
 
+    m_engine.heldKeys = {308, KEY_ANY_ALT};
+    EXPECT_FALSE(Step());
+    EXPECT_TRUE(Step('x')) << "x tapped between two frames";
     m_engine.heldKeys = {308, 'x', KEY_ANY_ALT};
-    EXPECT_TRUE(Step('x'));
+    EXPECT_TRUE(Step()) << "x held";
 }
 
 TEST_F(TimingScreen, PuzzleChangeSelectsItsListAndMakesANewScramble) {
