@@ -66,10 +66,16 @@ def one_solve(program, seconds, hold, count_before):
     # The profile is saved after every stop; wait for this solve to be in it.
     times = wait_recorded(program, count_before, 2.0)
     recorded = times[-1] * 1000.0 if times else None
+    # A missed stop: end the solve for real with a long press (a frame can
+    # take 100 ms on a loaded machine, and a program that loses quick taps
+    # would lose a short one too).
+    for _ in range(3):
+        if times is not None:
+            break
+        send.key("b", hold=0.5)
+        times = wait_recorded(program, count_before, 3.0)
     if times is None:
-        send.key("b", hold=0.1)             # the missed stop: end the solve for real
-        if wait_recorded(program, count_before, 5.0) is None:
-            raise RuntimeError("the solve never reached the profile")
+        raise RuntimeError("the solve never reached the profile")
     send.key("space")                       # done -> a new scramble
     time.sleep(0.3)
     return (pressed - released) * 1000.0, recorded

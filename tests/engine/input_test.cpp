@@ -220,6 +220,65 @@ TEST_F(InputTest, ValuesGatheredWithoutAFrameWaitForTheNextOne) {
     EXPECT_EQ(0, engine.Input_PressedKey());
 }
 
+TEST_F(InputTest, TapsBetweenTwoFramesGetAFrameEach) {
+    // Two taps, then the same key tapped twice (two Backspaces), between frames.
+    PushKey(true, SDLK_a, 'a');
+    PushKey(false, SDLK_a);
+    PushKey(true, SDLK_b, 'b');
+    PushKey(false, SDLK_b);
+    PushKey(true, SDLK_BACKSPACE, 8);
+    PushKey(false, SDLK_BACKSPACE);
+    PushKey(true, SDLK_BACKSPACE, 8);
+    PushKey(false, SDLK_BACKSPACE);
+    engine.RunEventPass();
+    const double first = engine.Input_PressedKeyTime();
+    Frame frames[5];
+    for (Frame& frame : frames) frame = PassAndFrame();
+    const int expected[][2] = {{SDLK_a, 'a'}, {SDLK_b, 'b'}, {SDLK_BACKSPACE, 8}, {SDLK_BACKSPACE, 8}, {0, 0}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(expected[i][0], frames[i].pressed) << i;
+        EXPECT_EQ(expected[i][1], frames[i].typed) << i;
+    }
+    EXPECT_GT(first, 0.0);
+
+    // A waiting press keeps its own time, and a key held (not tapped) is not
+    // followed: the latch rule of two held keys stands.
+    PushKey(true, SDLK_c, 'c');
+    PushKey(false, SDLK_c);
+    const double before = platform::MonotonicMs();
+    PushKey(true, SDLK_d, 'd');
+    engine.RunEventPass();
+    engine.EndFrameInput();
+    EXPECT_EQ(SDLK_d, engine.Input_PressedKey());
+    EXPECT_GE(engine.Input_PressedKeyTime(), before);
+    PushKey(true, SDLK_e, 'e');  // while d is held: not a press, only its character
+    EXPECT_EQ(SDLK_d, PassAndFrame().pressed);
+    Frame held = PassAndFrame();
+    EXPECT_EQ(0, held.pressed);
+    PushKey(false, SDLK_e);
+    PushKey(false, SDLK_d);
+    PassAndFrame();
+
+    // A modifier tapped before a combination does not hold the combination back.
+    PushKey(true, SDLK_LCTRL, 0);
+    PushKey(true, SDLK_s, 19, KMOD_LCTRL);
+    EXPECT_EQ(SDLK_s, PassAndFrame().pressed);
+    PushKey(false, SDLK_s);
+    PushKey(false, SDLK_LCTRL);
+    PassAndFrame();
+
+    // Far more taps than anyone makes in a frame: a bounded line, then the
+    // newest tap replaces the frame's press; never more frames than the bound.
+    for (int i = 0; i < 200; ++i) {
+        PushKey(true, SDLK_t, 't');
+        PushKey(false, SDLK_t);
+    }
+    engine.RunEventPass();
+    int framesWithPress = 0;
+    for (int i = 0; i < 100; ++i) framesWithPress += PassAndFrame().pressed == SDLK_t;
+    EXPECT_EQ(InputState::kMaxWaiting + 1, framesWithPress);
+}
+
 TEST_F(InputTest, QuickClicksAreHeldForOneFrame) {
     struct Case {
         Uint8 button;

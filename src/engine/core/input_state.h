@@ -26,6 +26,21 @@ struct InputState {
     // frame has seen the button held, so that a quick click is a whole click.
     unsigned buttonsPressedThisFrame = 0;
     unsigned buttonReleasesWaiting = 0;
+    // Key presses that come after a tap has already given the current frame
+    // its press: each waits for a frame of its own, oldest first, so that two
+    // quick taps between two frames are two presses. A character typed by a
+    // repeat while presses wait goes in line with key 0. Bounded: when full,
+    // a press is reported the old way (it replaces the frame's tap).
+    struct WaitingPress {
+        int key;        // 0: a repeat's character alone
+        int typedChar;
+        double ms;
+        bool released;  // its key was released before its frame came
+    };
+    static constexpr int kMaxWaiting = 32;
+    WaitingPress waiting[kMaxWaiting] = {};
+    int waitingCount = 0;
+    bool pressedKeyReleased = false;  // the key reported as pressedKey is up again
     // When the last release of each key code (0..KEY_MOUSE_MIDDLE) reached the
     // program; 0 before the first.
     double releaseMs[KEY_MOUSE_MIDDLE + 1] = {};

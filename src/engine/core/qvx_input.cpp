@@ -32,10 +32,14 @@ void QVX_main::InputStart() {
     m_input.wheel = 0;
     m_input.typedChar = 0;
     m_input.pressedKeyMs = 0.0;
+    m_input.pressedKeyReleased = false;
+    m_input.waitingCount = 0;
     m_input.buttonsPressedThisFrame = 0;
     m_input.buttonReleasesWaiting = 0;
     m_input.mouseInside = true;
 }
+
+static bool IsModifierKey(int sym) { return sym >= SDLK_RSHIFT && sym <= SDLK_COMPOSE; }
 
 static bool CameWithModifiers(const SDL_keysym& key) {
     return (key.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT | KMOD_META)) != 0;
@@ -102,27 +106,47 @@ void QVX_main::PumpEvents() {
             }
             break;
         }
-        case SDL_KEYDOWN:
+        case SDL_KEYDOWN: {
+            const SDL_keysym& key = event.key.keysym;
+            // This frame's press was a tap, already released: a further key
+            // press waits for the next frame instead of replacing it.
+            const bool frameTaken = m_input.waitingCount > 0 ||
+                                    (m_input.pressedKey != 0 && m_input.pressedKeyReleased &&
+                                     m_input.pressedKey < SDLK_LAST && !IsModifierKey(m_input.pressedKey));
+            const bool wait = frameTaken && m_input.waitingCount < InputState::kMaxWaiting;
             if (!m_input.keyLatch) {
-                m_input.pressedKey = event.key.keysym.sym;
-                m_input.pressedKeyMs = stamped.ms;
+                if (wait) {
+                    m_input.waiting[m_input.waitingCount++] = {key.sym, key.unicode, stamped.ms, false};
+                } else {
+                    m_input.pressedKey = key.sym;
+                    m_input.pressedKeyMs = stamped.ms;
+                    m_input.pressedKeyReleased = false;
+                }
                 // A modifier key is reported but never holds the latch: SDL
                 // gives its own press no modifier bits, so a latched Ctrl
                 // would swallow the S of Ctrl+S for as long as it is held.
-                bool modifierKey = event.key.keysym.sym >= SDLK_RSHIFT &&
-                                   event.key.keysym.sym <= SDLK_COMPOSE;
-                m_input.keyLatch = !modifierKey;
-                m_input.latchWithModifiers = CameWithModifiers(event.key.keysym);
+                m_input.keyLatch = !IsModifierKey(key.sym);
+                m_input.latchWithModifiers = CameWithModifiers(key);
                 tookKeyWithModifiers = m_input.latchWithModifiers;
+            } else if (wait) {
+                m_input.waiting[m_input.waitingCount++] = {0, key.unicode, stamped.ms, false};
             }
-            m_input.typedChar = event.key.keysym.unicode;
+            if (!wait) m_input.typedChar = key.unicode;
             break;
-        case SDL_KEYUP:
+        }
+        case SDL_KEYUP: {
             // The pressed key stays: a key tapped between two frames is
             // still that frame's press.
+            const int sym = event.key.keysym.sym;
             m_input.keyLatch = false;
-            if (event.key.keysym.sym < SDLK_LAST) m_input.releaseMs[event.key.keysym.sym] = stamped.ms;
+            if (sym < SDLK_LAST) m_input.releaseMs[sym] = stamped.ms;
+            bool marked = false;
+            for (int i = m_input.waitingCount - 1; i >= 0 && !marked; --i) {
+                if (m_input.waiting[i].key == sym) m_input.waiting[i].released = marked = true;
+            }
+            if (!marked && sym == m_input.pressedKey) m_input.pressedKeyReleased = true;
             break;
+        }
         case SDL_MOUSEMOTION:
             m_input.mouseX = std::clamp(static_cast<float>(event.motion.x), 0.0f,
                                         static_cast<float>(m_width));
@@ -181,6 +205,17 @@ void QVX_main::EndFrameButtons() {
     ReleaseButtons(m_input.buttonReleasesWaiting);
     m_input.buttonReleasesWaiting = 0;
     m_input.buttonsPressedThisFrame = 0;
+}
+
+void QVX_main::NextWaitingPress() {
+    if (m_input.waitingCount == 0) return;
+    const InputState::WaitingPress next = m_input.waiting[0];
+    for (int i = 1; i < m_input.waitingCount; ++i) m_input.waiting[i - 1] = m_input.waiting[i];
+    m_input.waitingCount -= 1;
+    m_input.pressedKey = next.key;
+    m_input.pressedKeyMs = next.key != 0 ? next.ms : 0.0;
+    m_input.pressedKeyReleased = next.released;
+    m_input.typedChar = next.typedChar;
 }
 
 void QVX_main::Input_GetCursor(float* x, float* y) {

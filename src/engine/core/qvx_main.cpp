@@ -307,6 +307,8 @@ void QVX_main::ResetFrameInput() {
     m_input.pressedKeyMs = 0.0;
     m_input.wheel = 0;
     m_input.typedChar = 0;
+    m_input.pressedKeyReleased = false;
+    NextWaitingPress();
 }
 
 // ---- Shell ----------------------------------------------------------------

@@ -192,6 +192,7 @@ private:
     static int ButtonCode(unsigned bit);
     void ReleaseButtons(unsigned bits);
     void EndFrameButtons();           // releases that waited for a frame
+    void NextWaitingPress();          // the oldest waiting key press becomes the frame's
     void AudioOpen();
     void AudioClose();
     void TexturesBeforeModeSwitch();
