@@ -53,7 +53,9 @@ def wait_recorded(program, count_before, timeout):
 def one_solve(program, seconds, hold, count_before):
     """One solve; returns (sent ms, recorded ms or None when the stop was missed)."""
     send = program.sender
-    send.key("space")                       # scramble -> inspection
+    # The keys around the measured interval are held 250 ms, so that a program
+    # that loses quick taps still gets into and out of every solve.
+    send.key("space", hold=0.25)            # scramble -> inspection
     time.sleep(0.3)
     send.send("keydown space")              # inspection -> ready
     time.sleep(0.2)
@@ -76,7 +78,7 @@ def one_solve(program, seconds, hold, count_before):
         times = wait_recorded(program, count_before, 3.0)
     if times is None:
         raise RuntimeError("the solve never reached the profile")
-    send.key("space")                       # done -> a new scramble
+    send.key("space", hold=0.25)            # done -> a new scramble
     time.sleep(0.3)
     return (pressed - released) * 1000.0, recorded
 
