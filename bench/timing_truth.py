@@ -60,8 +60,10 @@ def one_solve(program, seconds, hold, count_before):
     send.send("keydown space")              # inspection -> ready
     time.sleep(0.2)
     released = send.send("keyup space")     # ready -> running
+    bracket = send.last_bracket_ms
     lvbench.sleep_until(released + seconds)
     pressed = send.send("keydown a")        # running -> done
+    bracket = max(bracket, send.last_bracket_ms)
     if hold > 0:
         lvbench.sleep_until(pressed + hold)
     send.send("keyup a")
@@ -77,10 +79,12 @@ def one_solve(program, seconds, hold, count_before):
         send.key("b", hold=0.5)
         times = wait_recorded(program, count_before, 3.0)
     if times is None:
-        raise RuntimeError("the solve never reached the profile")
+        # Not even started (a loaded machine can stall the program for a
+        # second): "s" gives a new scramble whatever the state.
+        send.key("s", hold=0.5)
     send.key("space", hold=0.25)            # done -> a new scramble
     time.sleep(0.3)
-    return (pressed - released) * 1000.0, recorded
+    return (pressed - released) * 1000.0, recorded, times is not None, bracket
 
 
 def slope(xs, ys):
@@ -124,20 +128,26 @@ def main():
         for _ in range(args.per_length):
             for seconds in lengths:
                 for style in styles:
-                    sent_ms, recorded_ms = one_solve(program, seconds, STYLES[style][1], count)
-                    count += 1
+                    sent_ms, recorded_ms, added, bracket = one_solve(program, seconds, STYLES[style][1], count)
+                    count += 1 if added else 0
                     error = None if recorded_ms is None else recorded_ms - sent_ms
                     results["solves"].append({"style": style, "length_s": seconds, "sent_ms": round(sent_ms, 3),
                                               "recorded_ms": None if recorded_ms is None else round(recorded_ms, 3),
                                               "error_ms": None if error is None else round(error, 3),
-                                              "load": lvbench.load()})
+                                              "sender_bracket_ms": round(bracket, 3), "load": lvbench.load()})
                     shown = "stop MISSED" if error is None else f"recorded {recorded_ms:10.3f} ms  error {error:+7.3f} ms"
-                    print(f"{STYLES[style][0]:>12}  {seconds:5.1f} s  sent {sent_ms:10.3f} ms  {shown}", flush=True)
+                    print(f"{STYLES[style][0]:>12}  {seconds:5.1f} s  sent {sent_ms:10.3f} ms  {shown}"
+                          f"  (sender bracket {bracket:.2f} ms)", flush=True)
         results["sender_widest_bracket_ms"] = round(program.sender.widest_bracket_ms, 3)
         program.stop()
 
     results["load_at_end"] = lvbench.load()
     results["series"] = {}
+    # On a loaded machine the sender itself can be held up between sending a
+    # key and reading the clock; its bracket says by how much at most. The
+    # "sure" figures keep the solves whose two brackets were under 1 ms.
+    results["series_sure"] = {style: summary([s for s in results["solves"] if s["style"] == style
+                                              and s["sender_bracket_ms"] < 1.0]) for style in styles}
     rows = []
     for style in styles:
         solves = [s for s in results["solves"] if s["style"] == style]
@@ -162,6 +172,11 @@ def main():
         print(f"{STYLES[style][0]}: {a['recorded']} of {a['sent']} stops seen; mean {a['mean_ms']:+.2f} ms, "
               f"|error| p95 {a['abs_p95_ms']:.2f} ms, max {a['abs_max_ms']:.2f} ms, "
               f"{a['share_within_20ms'] * 100:.0f}% within 20 ms, slope {a['slope_ms_per_s']:+.4f} ms per s")
+    for style in styles:
+        a = results["series_sure"][style]
+        if "mean_ms" in a:
+            print(f"{STYLES[style][0]}, sender brackets under 1 ms: {a['recorded']} of {a['sent']} seen; "
+                  f"mean {a['mean_ms']:+.2f} ms, |error| p95 {a['abs_p95_ms']:.2f} ms, max {a['abs_max_ms']:.2f} ms")
     print(f"sender bracket at most {results['sender_widest_bracket_ms']:.2f} ms; "
           f"load {results['machine']['load_at_start']} at start, {results['load_at_end']} at end")
     lvbench.write_results(args.build_dir, "timing_truth" if args.sender == "xtest" else "timing_truth_" + args.sender,
