@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 
@@ -348,46 +350,26 @@ TEST_F(InputTest, EventsCarryTheTimeTheyArrived) {
     for (int key : {-1, 327, 331, 332, 100000}) EXPECT_EQ(0.0, engine.Input_ReleaseTime(key)) << key;
 }
 
-TEST_F(InputTest, TheServersStampsTimeKeysAndButtonsOnTheMonotonicClock) {
-    EventStamper stamper;  // not installed: fed as SDL's event thread feeds it
-    auto key = [](bool down, Uint8 scancode) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.keysym.scancode = scancode;
-        event.key.keysym.sym = SDLK_a;
-        return event;
-    };
-    // Server time 5000 ms arrives at 10,003 ms (3 ms late), 6000 at 11,010
-    // (10 ms late, a busy moment), 7000 at 12,001 (the quickest so far).
-    stamper.NoteServerEvent(SDL_KEYDOWN, 38, 5000, 10003.0);
-    ASSERT_TRUE(stamper.Append(key(true, 38), 10003.0));
-    stamper.NoteServerEvent(SDL_KEYUP, 38, 6000, 11010.0);
-    ASSERT_TRUE(stamper.Append(key(false, 38), 11010.0));
-    stamper.NoteServerEvent(SDL_KEYDOWN, 38, 7000, 12001.0);
-    ASSERT_TRUE(stamper.Append(key(true, 38), 12001.0));
-    // A stamp that does not belong to the next event is not used: SDL drops
-    // some X events (its key repeats), and buttons are told apart from keys.
-    stamper.NoteServerEvent(SDL_KEYUP, 38, 7100, 12150.0);
-    SDL_Event button{};
-    button.type = SDL_MOUSEBUTTONUP;
-    button.button.button = 38;
-    ASSERT_TRUE(stamper.Append(button, 12150.0));
-    stamper.NoteServerEvent(SDL_MOUSEBUTTONDOWN, 1, 7200, 12200.5);
-    button.type = SDL_MOUSEBUTTONDOWN;
-    button.button.button = 1;
-    ASSERT_TRUE(stamper.Append(button, 12200.5));
-    // The server's clock jumps back (it wraps after 49.7 days): the offset restarts.
-    stamper.NoteServerEvent(SDL_KEYDOWN, 40, 100, 20000.0);
-    ASSERT_TRUE(stamper.Append(key(true, 40), 20000.0));
-
+TEST_F(InputTest, TheKeyTableAgreesWithTheEventsTaken) {
+    // SDL's own table may run ahead of the queue; the stamper's goes with
+    // the events it hands out.
+    EventStamper stamper;
+    SDL_Event space{};
+    space.type = SDL_KEYDOWN;
+    space.key.keysym.sym = SDLK_SPACE;
+    ASSERT_TRUE(stamper.Append(space, 1.0));
+    uint8_t keys[InputState::kKeyCount];
+    std::fill(std::begin(keys), std::end(keys), uint8_t{7});
     std::vector<StampedEvent> taken;
-    stamper.Take(taken, nullptr, 0);
-    ASSERT_EQ(6u, taken.size());
-    // The button arrived 0.5 ms quicker still: the offset follows.
-    const double expected[] = {10003.0, 11003.0, 12001.0, 12150.0, 12200.5, 20000.0};
-    for (size_t i = 0; i < taken.size(); ++i) EXPECT_DOUBLE_EQ(expected[i], taken[i].ms) << i;
-    // An interval between two server stamps is the server's interval.
-    EXPECT_DOUBLE_EQ(1000.0, taken[1].ms - taken[0].ms);
+    stamper.Take(taken, keys, sizeof keys);
+    EXPECT_EQ(1, keys[SDLK_SPACE]);
+    space.type = SDL_KEYUP;
+    ASSERT_TRUE(stamper.Append(space, 2.0));
+    stamper.Take(taken, keys, sizeof keys);
+    EXPECT_EQ(0, keys[SDLK_SPACE]) << "held until its release is taken, and no longer";
+    keys[SDLK_SPACE] = 7;
+    stamper.Take(taken, keys, sizeof keys);
+    EXPECT_EQ(7, keys[SDLK_SPACE]) << "no new event: the table is left as it was";
 }
 
 TEST_F(InputTest, AFloodOfEventsLosesNoPressAndStaysBounded) {

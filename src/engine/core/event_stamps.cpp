@@ -1,8 +1,6 @@
 #include "engine/core/event_stamps.h"
 
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -19,15 +17,9 @@ EventStamper::EventStamper() { m_queue.reserve(kCapacity); }
 
 EventStamper::~EventStamper() { Remove(); }
 
-// An event that seems to have taken longer than this to arrive restarts the
-// offset: the server's clock jumped back (it wraps after 49.7 days), or the
-// event thread was held up so long that the arrival is the better stamp.
-constexpr double kOffsetJumpMs = 1000.0;
-
 void EventStamper::Install() {
     g_installed.store(this);
     SDL_SetEventFilter(&EventStamper::Filter);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // carries the server's stamps
 }
 
 void EventStamper::Remove() {
@@ -41,52 +33,12 @@ bool EventStamper::Installed() const { return g_installed.load() == this; }
 int SDLCALL EventStamper::Filter(const SDL_Event* event) {
     EventStamper* stamper = g_installed.load();
     if (!stamper || !event) return 1;
-    const double now = platform::MonotonicMs();
-    if (event->type == SDL_SYSWMEVENT) {
-        // Read for its stamp, then dropped: nothing else uses these.
-        const SDL_SysWMmsg* msg = event->syswm.msg;
-        if (!msg || msg->subsystem != SDL_SYSWM_X11) return 0;
-        const XEvent& x = msg->event.xevent;
-        switch (x.type) {
-        case KeyPress: stamper->NoteServerEvent(SDL_KEYDOWN, x.xkey.keycode, static_cast<uint32_t>(x.xkey.time), now); break;
-        case KeyRelease: stamper->NoteServerEvent(SDL_KEYUP, x.xkey.keycode, static_cast<uint32_t>(x.xkey.time), now); break;
-        case ButtonPress:
-            stamper->NoteServerEvent(SDL_MOUSEBUTTONDOWN, x.xbutton.button, static_cast<uint32_t>(x.xbutton.time), now);
-            break;
-        case ButtonRelease:
-            stamper->NoteServerEvent(SDL_MOUSEBUTTONUP, x.xbutton.button, static_cast<uint32_t>(x.xbutton.time), now);
-            break;
-        default: break;
-        }
-        return 0;
-    }
     // 0 keeps the event out of SDL's queue: it is in ours now.
-    return stamper->Append(*event, now) ? 0 : 1;
-}
-
-void EventStamper::NoteServerEvent(Uint8 sdlType, unsigned detail, uint32_t serverMs, double arrivedMs) {
-    std::lock_guard<std::mutex> hold(m_lock);
-    const double server = static_cast<double>(serverMs);
-    const double offset = arrivedMs - server;
-    if (!m_offsetKnown || offset < m_offsetMs || offset > m_offsetMs + kOffsetJumpMs) {
-        m_offsetMs = offset;
-        m_offsetKnown = true;
-    }
-    m_serverPending = true;
-    m_serverType = sdlType;
-    m_serverDetail = detail;
-    m_serverStampMs = server + m_offsetMs;  // never after the arrival
+    return stamper->Append(*event, platform::MonotonicMs()) ? 0 : 1;
 }
 
 bool EventStamper::Append(const SDL_Event& event, double ms) {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (m_serverPending) {
-        m_serverPending = false;
-        bool key = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
-        bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
-        unsigned detail = key ? event.key.keysym.scancode : button ? event.button.button : ~0u;
-        if (event.type == m_serverType && detail == m_serverDetail) ms = m_serverStampMs;
-    }
     bool motion = event.type == SDL_MOUSEMOTION;
     if (motion && m_lastIsMotion && !m_queue.empty()) {
         // Only the newest position matters to the input state.
@@ -97,12 +49,28 @@ bool EventStamper::Append(const SDL_Event& event, double ms) {
         last.xrel = static_cast<Sint16>(last.xrel + event.motion.xrel);
         last.yrel = static_cast<Sint16>(last.yrel + event.motion.yrel);
         m_queue.back().ms = ms;
+        KeepKeyTable(event);
         return true;
     }
     if (m_queue.size() >= kCapacity) return false;
     m_queue.push_back({event, ms});
     m_lastIsMotion = motion;
+    KeepKeyTable(event);
     return true;
+}
+
+void EventStamper::KeepKeyTable(const SDL_Event& event) {
+    // The key table as this event leaves it, whether SDL updates its own table
+    // before or after calling the filter.
+    int available = 0;
+    const Uint8* state = SDL_GetKeyState(&available);
+    const size_t copied = state && available > 0 ? std::min(kKeys, static_cast<size_t>(available)) : 0;
+    if (copied > 0) std::memcpy(m_keys, state, copied);
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+        const size_t sym = static_cast<size_t>(event.key.keysym.sym);
+        if (sym < kKeys) m_keys[sym] = event.type == SDL_KEYDOWN ? 1 : 0;
+    }
+    m_keysFresh = true;
 }
 
 size_t EventStamper::Queued() {
@@ -115,14 +83,10 @@ void EventStamper::Take(std::vector<StampedEvent>& out, uint8_t* keys, size_t co
     out.insert(out.end(), m_queue.begin(), m_queue.end());
     m_queue.clear();  // keeps the reserved capacity
     m_lastIsMotion = false;
-    if (keys && count > 0) {
-        int available = 0;
-        const Uint8* state = SDL_GetKeyState(&available);
-        size_t copied = 0;
-        if (state && available > 0) {
-            copied = static_cast<size_t>(available) < count ? static_cast<size_t>(available) : count;
-            std::memcpy(keys, state, copied);
-        }
+    if (keys && count > 0 && m_keysFresh) {
+        const size_t copied = std::min(count, kKeys);
+        std::memcpy(keys, m_keys, copied);
         if (copied < count) std::memset(keys + copied, 0, count - copied);
     }
+    m_keysFresh = false;
 }

@@ -14,15 +14,6 @@
 // takes the whole queue at once (EventStamper::Take). Only events of our own
 // window reach the filter; nothing global is read.
 //
-// The X server stamps every key and button event with its own millisecond
-// clock when it makes the event. Where SDL hands that stamp over (its
-// window-manager events, enabled here and taken by the filter, come just
-// before the key or button event they belong to), the stamp used is the
-// server's, moved onto platform::MonotonicMs by the smallest difference
-// between arrival and server time seen so far: then how long the event took
-// to reach the program, and how late a loaded machine let the event thread
-// run, no longer count. Events without a server stamp keep their arrival.
-//
 // Where no event thread runs (SDL could not start one), the filter is called
 // on the main thread while the event pass pumps, and the stamps are the
 // pump's time. Events placed with SDL_PushEvent never pass a filter; the
@@ -66,34 +57,26 @@ public:
     bool Installed() const;
 
     // Moves every queued event, oldest first, to the end of `out`, and copies
-    // SDL's key state table (`count` bytes) into `keys` in the same locked
-    // step, so that the table agrees with the events taken.
+    // the key state table as it was right after the newest of them (`count`
+    // bytes) into `keys`, so that the table agrees with the events taken: SDL's
+    // own table may already show a key whose event is still on its way. With
+    // no event since the last call, `keys` is left as it is.
     void Take(std::vector<StampedEvent>& out, uint8_t* keys, size_t count);
 
-    // The filter's work, public for tests: queue `event` that arrived at
-    // `ms` (stamped with the server's time instead when the last noted
-    // server event is its own). False when the queue is full (the event then
-    // stays with SDL).
+    // The filter's work, public for tests: queue `event` stamped `ms`.
+    // False when the queue is full (the event then stays with SDL).
     bool Append(const SDL_Event& event, double ms);
-    // The server's stamp of the next key or button event: `sdlType` is the
-    // SDL event type it becomes, `detail` its key code (SDL's scancode) or
-    // button, `serverMs` the server's time.
-    void NoteServerEvent(Uint8 sdlType, unsigned detail, uint32_t serverMs, double arrivedMs);
     size_t Queued();
 
 private:
     static int SDLCALL Filter(const SDL_Event* event);
+    void KeepKeyTable(const SDL_Event& event);  // with m_lock held
 
     std::mutex m_lock;
     std::vector<StampedEvent> m_queue;  // capacity reserved once, never grows past kCapacity
     bool m_lastIsMotion = false;        // the newest queued event is a mouse motion
-    // The server's stamp waiting for its SDL event; used once, and only by the
-    // event that matches it (SDL drops some X events, such as its key repeats).
-    bool m_serverPending = false;
-    Uint8 m_serverType = 0;
-    unsigned m_serverDetail = 0;
-    double m_serverStampMs = 0.0;       // already on the monotonic clock
-    // Monotonic ms minus server ms, the smallest seen; unknown until the first.
-    bool m_offsetKnown = false;
-    double m_offsetMs = 0.0;
+    // SDL's key state table as of the newest queued event; copied out by Take.
+    static constexpr size_t kKeys = 323;  // SDL 1.2's SDLK_LAST
+    uint8_t m_keys[kKeys] = {};
+    bool m_keysFresh = false;
 };
