@@ -164,7 +164,12 @@ class Lapvane:
         found = []
 
         def check():
-            found[:] = self.notches(key)
+            try:
+                found[:] = self.notches(key)
+            except ValueError:
+                # A damaged profile a test wrote, not yet saved over by the
+                # program (a tap makes the solve end sooner than a held key).
+                return False
             return predicate(found)
         try:
             wait_for(check, timeout, what=what or f"the profile's {key} notches to change")
