@@ -255,7 +255,10 @@ bool CSpinLap::Frame() {
         if (!m_data->IsSolving()) {
             switch (m_engine->Input_PressedKey()) {
             case kKeyC:
-                if (m_data->GetCount() > 0) m_comments->Show(m_data->GetCount() - 1);
+                // Not from the inspection on: the dialog would take the key
+                // that is to stop the clock.
+                if (m_data->GetCount() > 0 && (m_state == TIMING_SCRAMBLE || m_state == TIMING_DONE))
+                    m_comments->Show(m_data->GetCount() - 1);
                 HandleButton(clicked);
                 break;
             case kKeyD:
@@ -285,9 +288,17 @@ bool CSpinLap::Frame() {
             m_engine->System_SetNumber(STATE_SCREEN_SCALE, window_scale::ToPercent(window_scale::Stepped(scale, steps)));
         }
     }
-    if (m_engine->Input_IsHeld(KEY_ANY_ALT) && m_engine->Input_IsDown(kKeyReturn))
+    // Once per press of Return: its repeats, which come with Alt and so count
+    // as presses, arrive without a release of Return since the switch.
+    if (m_engine->Input_IsHeld(KEY_ANY_ALT) && m_engine->Input_PressedKey() == kKeyReturn &&
+        m_engine->Input_ReleaseTime(kKeyReturn) >= m_modeSwitchPressMs) {
+        m_modeSwitchPressMs = m_engine->Input_PressedKeyTime();
         m_engine->System_SetFlag(STATE_WINDOWED, !m_engine->System_GetFlag(STATE_WINDOWED));
-    if (m_engine->Input_IsHeld(kKeyLeftAlt) && m_engine->Input_IsDown(kKeyX)) return true;
+    }
+    // X held, or tapped between two frames while Alt is held.
+    if (m_engine->Input_IsHeld(kKeyLeftAlt) &&
+        (m_engine->Input_IsDown(kKeyX) || m_engine->Input_PressedKey() == kKeyX))
+        return true;
     return false;
 }
 
@@ -305,6 +316,7 @@ void CSpinLap::StepTiming(float dt, float realDt) {
                 // Straight to the ready look: releasing space starts the clock.
                 if (m_fntTimerBig) m_fntTimerBig->SetColor(kYellow);
                 m_state = TIMING_READY;
+                m_readyPressMs = m_engine->Input_PressedKeyTime();
             } else {
                 if (m_fntTimerBig) m_fntTimerBig->SetColor(kRed);
                 m_state = TIMING_INSPECT;
@@ -326,6 +338,7 @@ void CSpinLap::StepTiming(float dt, float realDt) {
         } else if (space || m_mode != INSPECTION_WCA) {
             if (m_fntTimerBig) m_fntTimerBig->SetColor(kYellow);
             m_state = TIMING_READY;
+            m_readyPressMs = space ? m_engine->Input_PressedKeyTime() : -1.0;
         }
         // Otherwise competition inspection is past its end and space has not
         // come yet: the +2 window, where nothing starts by itself.
@@ -340,7 +353,13 @@ void CSpinLap::StepTiming(float dt, float realDt) {
         const bool ranOut = m_mode == INSPECTION_AUTO && m_inspection <= 0.0f;
         if (m_engine->Input_IsUp(kKeySpace) || ranOut) {
             m_state = TIMING_RUNNING;
-            m_profile->SetRunning(true, m_scramble.GetText().c_str());
+            // Started by the release of the space that made the timer ready:
+            // from that release. By the inspection running out: from now.
+            const double releasedMs = m_engine->Input_ReleaseTime(kKeySpace);
+            if (m_readyPressMs > 0.0 && m_engine->Input_IsUp(kKeySpace) && releasedMs >= m_readyPressMs)
+                m_profile->SetRunningAt(true, m_scramble.GetText().c_str(), releasedMs);
+            else
+                m_profile->SetRunning(true, m_scramble.GetText().c_str());
             if (m_mode == INSPECTION_WCA && m_inspection <= 0.0f)
                 m_profile->PenaliseRunning(FLAG_PLUS2);
             m_notches->Refresh();
@@ -353,7 +372,10 @@ void CSpinLap::StepTiming(float dt, float realDt) {
     case TIMING_RUNNING: {
         int key = m_engine->Input_PressedKey();
         if (key != 0 && key != KEY_MOUSE_LEFT && key != KEY_MOUSE_RIGHT && key != KEY_MOUSE_MIDDLE) {
-            m_profile->SetRunning(false, nullptr);
+            // The solve ends when the key went down, not when this frame saw it.
+            const double pressedMs = m_engine->Input_PressedKeyTime();
+            if (pressedMs > 0.0) m_profile->SetRunningAt(false, nullptr, pressedMs);
+            else m_profile->SetRunning(false, nullptr);
             Save();
             m_puzzles->SetEnabled(true);
             m_state = TIMING_DONE;

@@ -127,6 +127,8 @@ private:
     void* m_effGetReady = nullptr;
     float m_beepCountdown = 0.0f;
     float m_inspection = 0.0f;
+    double m_readyPressMs = -1.0;       // stamp of the space press that made the timer ready; -1: none
+    double m_modeSwitchPressMs = -1.0;  // stamp of the Return press that last switched the window mode
     InspectionMode m_mode = INSPECTION_AUTO;
     bool m_timedOut = false;  // the attempt shown as done ended as DNF at the end of inspection
     float m_modeX = 0.0f, m_modeY = 0.0f, m_modeWidth = 0.0f, m_modeHeight = 0.0f;  // "posMode"

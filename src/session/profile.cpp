@@ -193,7 +193,9 @@ void CProfile::Advance(float seconds) {
     }
 }
 
-void CProfile::SetRunning(bool running, const char* scramble) {
+void CProfile::SetRunning(bool running, const char* scramble) { SetRunningAt(running, scramble, m_clock()); }
+
+void CProfile::SetRunningAt(bool running, const char* scramble, double atMs) {
     if (!m_currentSession || running == m_data->IsSolving()) return;
     if (running) {
         m_data->SetSolving(true);
@@ -201,14 +203,14 @@ void CProfile::SetRunning(bool running, const char* scramble) {
         notch.date = static_cast<int64_t>(std::time(nullptr));
         notch.scramble = scramble ? scramble : "";
         m_currentSession->notches.push_back(std::move(notch));
-        m_solveStartMs = m_clock();
+        m_solveStartMs = atMs;
         return;
     }
     m_data->SetSolving(false);
     if (!m_currentSession->notches.empty()) {
         // The frame deltas that grew the time on screen are capped after a
         // stall; the monotonic clock is not, so it decides the record.
-        const double elapsedMs = m_clock() - m_solveStartMs;
+        const double elapsedMs = atMs - m_solveStartMs;
         if (std::isfinite(elapsedMs) && elapsedMs >= 0.0)
             m_currentSession->notches.back().time = static_cast<float>(elapsedMs / 1000.0);
     }

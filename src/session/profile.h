@@ -38,6 +38,10 @@ public:
     // the start on the monotonic clock (a stalled frame does not shorten a
     // solve) and recalculates. Each does nothing when already in that state.
     void SetRunning(bool running, const char* scramble);
+    // The same, at `atMs` on the clock (the time of the key event that starts
+    // or stops the solve) instead of the clock's reading now. A stop at a time
+    // before the start keeps the time the frames gave.
+    void SetRunningAt(bool running, const char* scramble, double atMs);
 
     // Gives the running solve a penalty from its start (a late start under
     // competition inspection), so that the list shows it while the clock
