@@ -293,6 +293,7 @@ class KeySender:
     def __init__(self, app, way="xtest"):
         self.way = way
         self.widest_bracket_ms = 0.0
+        self.last_bracket_ms = 0.0  # of the latest send: how sure its moment is
         self.process = None
         if way == "xdotool":
             self.process = subprocess.Popen(["xdotool", "-"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -328,7 +329,8 @@ class KeySender:
                 raise RuntimeError(f"xdotool did not answer after {command!r}")
             self.process.stdout.readline()
             after = time.monotonic()
-            self.widest_bracket_ms = max(self.widest_bracket_ms, (after - before) * 1000.0)
+            self.last_bracket_ms = (after - before) * 1000.0
+            self.widest_bracket_ms = max(self.widest_bracket_ms, self.last_bracket_ms)
             return (before + after) / 2.0
         action, name = command.split()
         code = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
@@ -339,7 +341,8 @@ class KeySender:
         self.x11.XFlush(self.display)
         sent = time.monotonic()
         self.x11.XSync(self.display, 0)
-        self.widest_bracket_ms = max(self.widest_bracket_ms, (time.monotonic() - before) * 1000.0)
+        self.last_bracket_ms = (time.monotonic() - before) * 1000.0
+        self.widest_bracket_ms = max(self.widest_bracket_ms, self.last_bracket_ms)
         return sent
 
     def click(self, button):

@@ -8,6 +8,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
   libgl-dev libgl1-mesa-dri libfreetype-dev libminizip-dev zlib1g-dev
+  nlohmann-json3-dev
   # the pack
   zip fonts-dejavu-core python3 python3-pil
   # tests

@@ -1,8 +1,18 @@
-// Program entry: configures the engine, runs the timing screen, and tears
-// everything down in a fixed order so that settings and the session are saved.
+// Program entry: takes the data folder for this copy of the program,
+// configures the engine, runs the timing screen, and tears everything down in
+// a fixed order so that settings and the session are saved. Exits with 1,
+// touching no file, when another copy works on the same data folder.
+// `--import FILE` adds another timer's solves to the profile instead, without
+// a window; `--help` tells how.
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <memory>
 #include <string>
 
+#include "app/command_line.h"
+#include "app/folder_lock.h"
+#include "app/import_command.h"
 #include "app/notches_tooltip.h"
 #include "app/spinlap.h"
 #include "app/window_scale.h"
@@ -10,6 +20,7 @@
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/tooltip.h"
 #include "engine/core/qvx.h"
+#include "engine/core/safe_file.h"
 #include "session/profile_data.h"
 
 namespace {
@@ -29,19 +40,48 @@ bool CanLoad(QVX* engine, const char* name) {
     engine->Data_Free(data);
     return true;
 }
-}  // namespace
 
-int main() {
+// The per-user data folder, made if missing, as the timer uses it.
+std::string DataFolder(QVX* engine) {
+    engine->System_SetText(STATE_USER_FOLDER, "spinlap");
+    return engine->System_GetText(STATE_USER_FOLDER);
+}
+
+int Import(const CommandLine& line) {
+    QVX* engine = Engine_Acquire();
+    const int code = ImportIntoFolder(DataFolder(engine), line.file, line.puzzle, stdout, stderr);
+    engine->Engine_Release();
+    return code;
+}
+
+int RunTimer() {
     QVX* engine = Engine_Acquire();
 
     // The paths depend on the per-user folder, so it is set first. Without
-    // one (the engine said why on standard error) there is no log and no
-    // settings file: the program runs on defaults and stores nothing.
-    engine->System_SetText(STATE_USER_FOLDER, "spinlap");
-    const std::string userFolder = engine->System_GetText(STATE_USER_FOLDER);
-    if (!userFolder.empty()) {
-        engine->System_SetText(STATE_LOG_FILE, (userFolder + "/spinlap.log").c_str());
-        engine->System_SetText(STATE_INI_FILE, (userFolder + "/spinlap.ini").c_str());
+    // one (the engine said why on standard error) there is no log, no
+    // settings file and no lock: the program runs on defaults and stores
+    // nothing, so it cannot overwrite another copy's files.
+    const std::string folder = DataFolder(engine);
+
+    // Before the log is opened (which empties it) and anything is written:
+    // a second copy must leave the first one's files alone.
+    std::unique_ptr<CFolderLock> lock;
+    if (!folder.empty()) {
+        lock = std::make_unique<CFolderLock>(folder);
+        if (!lock->MayRun()) {
+            std::fprintf(stderr, "Lapvane: %s\n", lock->GetMessage().c_str());
+            engine->Engine_Release();
+            return 1;
+        }
+        if (!lock->GetMessage().empty()) std::fprintf(stderr, "Lapvane: %s\n", lock->GetMessage().c_str());
+
+        std::string logPath = folder + "/spinlap.log";
+        engine->System_SetText(STATE_LOG_FILE, logPath.c_str());
+        std::string iniPath = folder + "/spinlap.ini";
+        timespec start {};
+        clock_gettime(CLOCK_REALTIME, &start);
+        safefile::RemoveStaleTemporaries(iniPath, start);  // an interrupted save's
+        engine->System_SetText(STATE_INI_FILE, iniPath.c_str());
     }
 
     engine->System_SetHandler(STATE_FRAME_FUNC, FrameFunc);
@@ -96,4 +136,16 @@ int main() {
     }
     engine->Engine_Release();
     return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CommandLine line = ParseCommandLine(argc, argv);
+    switch (line.action) {
+    case CommandLine::Action::Help: std::fputs(kUsage, stdout); return 0;
+    case CommandLine::Action::Wrong: std::fprintf(stderr, "Lapvane: %s\n%s", line.error.c_str(), kUsage); return 2;
+    case CommandLine::Action::Import: return Import(line);
+    case CommandLine::Action::Run: break;
+    }
+    return RunTimer();
 }

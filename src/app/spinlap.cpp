@@ -6,6 +6,7 @@
 #include "app/human_time.h"
 #include "app/notches.h"
 #include "app/notches_tooltip.h"
+#include "app/screen_note.h"
 #include "app/window_scale.h"
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
@@ -60,6 +61,7 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
     m_fntVersion = m_resources->GetFontX("fntVersion");
     m_effStart = m_resources->GetEffect("effStart");
     m_effGetReady = m_resources->GetEffect("effGetReady");
+    m_note = std::make_unique<CScreenNote>(m_fntTimerSmall);
 
     WidgetBox modeBox = WidgetLayoutBox(*m_resources, "res/resources", "posMode");
     m_modeX = modeBox.x;
@@ -98,6 +100,7 @@ CSpinLap::~CSpinLap() {
     m_engine->Ini_WriteNumber("general", "last_puzzle_type", m_profile->GetCurrent());
     m_engine->Ini_WriteText("general", "inspection", InspectionModeKey(m_mode));
     m_engine->Engine_Release();
+    m_note.reset();
     m_chart.reset();
     m_notches.reset();
     m_profile.reset();  // saves the session
@@ -119,6 +122,21 @@ void CSpinLap::UpdateSessionLabel() {
 }
 
 void CSpinLap::Save() { m_profile->Save(); }
+
+void CSpinLap::ExportSession() {
+    // Only a complete page may end the session: when the page could not be
+    // written, every solve stays and the user is told why.
+    if (!m_profile->ExportHtml() && !m_profile->GetExportError().empty()) {
+        m_note->Show("Export failed: " + m_profile->GetExportError());
+        return;
+    }
+    m_profile->NewSession();
+    Save();
+    UpdateSessionLabel();
+    NewScramble();
+    m_notches->Refresh();
+    m_chart->Refresh();
+}
 
 void CSpinLap::HandleButton(int id) {
     switch (id) {
@@ -188,6 +206,7 @@ bool CSpinLap::Frame() {
     float realDt = static_cast<float>((nowMs - m_lastFrameMs) / 1000.0);
     if (!std::isfinite(realDt) || realDt < 0.0f) realDt = dt;  // a clock that went wrong
     m_lastFrameMs = nowMs;
+    m_note->Update(dt);
     m_notchesTooltip->Update(dt);
     m_tooltip->Update(dt);
 
@@ -209,13 +228,7 @@ bool CSpinLap::Frame() {
             if (answer == CDialogConfirmation::kYes) {
                 if (kind == kAskExit) return true;
                 if (kind == kAskExport) {
-                    m_profile->ExportHtml();
-                    m_profile->NewSession();
-                    Save();
-                    UpdateSessionLabel();
-                    NewScramble();
-                    m_notches->Refresh();
-                    m_chart->Refresh();
+                    ExportSession();
                 } else if (kind == kAskDelete) {
                     if (m_data->DeleteLast()) {
                         m_timedOut = false;  // the attempt it named is gone
@@ -235,7 +248,10 @@ bool CSpinLap::Frame() {
         if (!m_data->IsSolving()) {
             switch (m_engine->Input_PressedKey()) {
             case KEY_C:
-                if (m_data->GetCount() > 0) m_comments->Show(m_data->GetCount() - 1);
+                // Not from the inspection on: the dialog would take the key
+                // that is to stop the clock.
+                if (m_data->GetCount() > 0 && (m_state == TIMING_SCRAMBLE || m_state == TIMING_DONE))
+                    m_comments->Show(m_data->GetCount() - 1);
                 HandleButton(clicked);
                 break;
             case KEY_D:
@@ -265,9 +281,17 @@ bool CSpinLap::Frame() {
             m_engine->System_SetNumber(STATE_SCREEN_SCALE, window_scale::ToPercent(window_scale::Stepped(scale, steps)));
         }
     }
-    if (m_engine->Input_IsHeld(KEY_ANY_ALT) && m_engine->Input_IsDown(KEY_RETURN))
+    // Once per press of Return: its repeats, which come with Alt and so count
+    // as presses, arrive without a release of Return since the switch.
+    if (m_engine->Input_IsHeld(KEY_ANY_ALT) && m_engine->Input_PressedKey() == KEY_RETURN &&
+        m_engine->Input_ReleaseTime(KEY_RETURN) >= m_modeSwitchPressMs) {
+        m_modeSwitchPressMs = m_engine->Input_PressedKeyTime();
         m_engine->System_SetFlag(STATE_WINDOWED, !m_engine->System_GetFlag(STATE_WINDOWED));
-    if (m_engine->Input_IsHeld(KEY_LALT) && m_engine->Input_IsDown(KEY_X)) return true;
+    }
+    // X held, or tapped between two frames while Alt is held.
+    if (m_engine->Input_IsHeld(KEY_LALT) &&
+        (m_engine->Input_IsDown(KEY_X) || m_engine->Input_PressedKey() == KEY_X))
+        return true;
     return false;
 }
 
@@ -285,6 +309,7 @@ void CSpinLap::StepTiming(float dt, float realDt) {
                 // Straight to the ready look: releasing space starts the clock.
                 if (m_fntTimerBig) m_fntTimerBig->SetColor(kYellow);
                 m_state = TIMING_READY;
+                m_readyPressMs = m_engine->Input_PressedKeyTime();
             } else {
                 if (m_fntTimerBig) m_fntTimerBig->SetColor(kRed);
                 m_state = TIMING_INSPECT;
@@ -306,6 +331,7 @@ void CSpinLap::StepTiming(float dt, float realDt) {
         } else if (space || m_mode != INSPECTION_WCA) {
             if (m_fntTimerBig) m_fntTimerBig->SetColor(kYellow);
             m_state = TIMING_READY;
+            m_readyPressMs = space ? m_engine->Input_PressedKeyTime() : -1.0;
         }
         // Otherwise competition inspection is past its end and space has not
         // come yet: the +2 window, where nothing starts by itself.
@@ -320,7 +346,13 @@ void CSpinLap::StepTiming(float dt, float realDt) {
         const bool ranOut = m_mode == INSPECTION_AUTO && m_inspection <= 0.0f;
         if (m_engine->Input_IsUp(KEY_SPACE) || ranOut) {
             m_state = TIMING_RUNNING;
-            m_profile->SetRunning(true, m_scramble.GetText().c_str());
+            // Started by the release of the space that made the timer ready:
+            // from that release. By the inspection running out: from now.
+            const double releasedMs = m_engine->Input_ReleaseTime(KEY_SPACE);
+            if (m_readyPressMs > 0.0 && m_engine->Input_IsUp(KEY_SPACE) && releasedMs >= m_readyPressMs)
+                m_profile->SetRunningAt(true, m_scramble.GetText().c_str(), releasedMs);
+            else
+                m_profile->SetRunning(true, m_scramble.GetText().c_str());
             if (m_mode == INSPECTION_WCA && m_inspection <= 0.0f)
                 m_profile->PenaliseRunning(FLAG_PLUS2);
             m_notches->Refresh();
@@ -333,7 +365,10 @@ void CSpinLap::StepTiming(float dt, float realDt) {
     case TIMING_RUNNING: {
         int key = m_engine->Input_PressedKey();
         if (key != 0 && key != KEY_MOUSE_LEFT && key != KEY_MOUSE_RIGHT && key != KEY_MOUSE_MIDDLE) {
-            m_profile->SetRunning(false, nullptr);
+            // The solve ends when the key went down, not when this frame saw it.
+            const double pressedMs = m_engine->Input_PressedKeyTime();
+            if (pressedMs > 0.0) m_profile->SetRunningAt(false, nullptr, pressedMs);
+            else m_profile->SetRunning(false, nullptr);
             Save();
             m_puzzles->SetEnabled(true);
             m_state = TIMING_DONE;
@@ -380,7 +415,9 @@ void CSpinLap::Render() {
     if (m_logo1) m_logo1->RenderAtPosition();
     if (m_logo2) m_logo2->RenderAtPosition();
     if (m_fntVersion) m_fntVersion->RenderTextF(794.0f, 581.0f, 1, "v.%d.%d.%d%s", 0, 4, 339, "b");
-    if (m_fntTimerSmall)
+    if (m_note->IsVisible())
+        m_note->Render();
+    else if (m_fntTimerSmall)
         m_fntTimerSmall->RenderTextF(400.0f, 24.0f, 2, "Session: %s", m_sessionLabel.c_str());
 
     CHumanTime human;

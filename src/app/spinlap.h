@@ -35,6 +35,7 @@ class CTooltip;
 class CPuzzles;
 class CNotches;
 class CChart;
+class CScreenNote;
 
 enum TimingState {
     TIMING_SCRAMBLE = 0,
@@ -76,6 +77,7 @@ public:
     CProfile* GetProfile() const { return m_profile.get(); }
     CPuzzles* GetPuzzles() const { return m_puzzles.get(); }
     CNotches* GetNotches() const { return m_notches.get(); }
+    CScreenNote* GetNote() const { return m_note.get(); }
 
 private:
     void HandleButton(int id);
@@ -85,6 +87,7 @@ private:
     void HandleLogos();
     void HandleModeTooltip();
     void Save();
+    void ExportSession();
     // The mode may change only while no attempt is under way.
     bool CanChangeMode() const;
     void NextMode();
@@ -108,6 +111,7 @@ private:
     std::unique_ptr<CProfile> m_profile;
     std::unique_ptr<CNotches> m_notches;
     std::unique_ptr<CChart> m_chart;
+    std::unique_ptr<CScreenNote> m_note;  // shown in the session line
     qvxSprite* m_background = nullptr;  // everything below is owned by m_resources
     qvxSprite* m_logo1 = nullptr;
     qvxSprite* m_logo2 = nullptr;
@@ -123,6 +127,8 @@ private:
     void* m_effGetReady = nullptr;
     float m_beepCountdown = 0.0f;
     float m_inspection = 0.0f;
+    double m_readyPressMs = -1.0;       // stamp of the space press that made the timer ready; -1: none
+    double m_modeSwitchPressMs = -1.0;  // stamp of the Return press that last switched the window mode
     InspectionMode m_mode = INSPECTION_AUTO;
     bool m_timedOut = false;  // the attempt shown as done ended as DNF at the end of inspection
     float m_modeX = 0.0f, m_modeY = 0.0f, m_modeWidth = 0.0f, m_modeHeight = 0.0f;  // "posMode"

@@ -89,6 +89,14 @@ void qvxGUIManager::Reset() {
     for (qvxGUIObject* control = m_controls; control; control = control->next) control->ResetState();
 }
 
+void qvxGUIManager::Restart() {
+    if (m_hovered) m_hovered->OnHover(false);
+    m_hovered = m_captured = nullptr;
+    Reset();
+    m_leftDown = m_leftDownBefore = m_leftHeldAtRestart = m_engine->Input_IsDown(KEY_MOUSE_LEFT);
+    m_rightDown = m_rightDownBefore = m_rightHeldAtRestart = m_engine->Input_IsDown(KEY_MOUSE_RIGHT);
+}
+
 // ---- Focus -------------------------------------------------------------------
 
 void qvxGUIManager::MoveFocusTo(qvxGUIObject* control) {
@@ -175,6 +183,16 @@ int qvxGUIManager::Update(float dt) {
     m_leftDown = m_engine->Input_IsDown(KEY_MOUSE_LEFT);
     m_rightDownBefore = m_rightDown;
     m_rightDown = m_engine->Input_IsDown(KEY_MOUSE_RIGHT);
+    // A button held since Restart: until it is up, it is neither pressed nor
+    // released here.
+    if (m_leftHeldAtRestart) {
+        m_leftHeldAtRestart = m_leftDown;
+        m_leftDown = m_leftDownBefore = false;
+    }
+    if (m_rightHeldAtRestart) {
+        m_rightHeldAtRestart = m_rightDown;
+        m_rightDown = m_rightDownBefore = false;
+    }
     m_wheel = m_engine->Input_WheelDelta();
 
     for (qvxGUIObject* control = m_controls; control; control = control->next) control->Update(dt);

@@ -48,6 +48,10 @@ public:
     void SetColor(uint32_t argb);
     // ResetState on every control.
     void Reset();
+    // Starts afresh, as a dialog does each time it is shown: the buttons held
+    // now count as held before (their release activates nothing), and no
+    // control stays captured, hovered or pressed from an earlier showing.
+    void Restart();
 
     // Gives the keyboard focus to a visible, enabled, non-static control; an
     // id no control has takes the focus away; anything else changes nothing.
@@ -86,4 +90,6 @@ private:
     int m_wheel = 0;
     bool m_leftDown = false, m_leftDownBefore = false;
     bool m_rightDown = false, m_rightDownBefore = false;
+    // Held when Restart was called: their release belongs to no click.
+    bool m_leftHeldAtRestart = false, m_rightHeldAtRestart = false;
 };

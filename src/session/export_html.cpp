@@ -75,10 +75,14 @@ void CExportHtml::WriteRow(int number, const Notch& notch) {
 
 void CExportHtml::WritePuzzleFoot() { Write("\t</table></p>\n\n"); }
 
-void CExportHtml::Close() {
-    if (!m_stream->is_open()) return;
+bool CExportHtml::Close() {
+    if (!m_stream->is_open()) return false;
     Write("</body>\n</html>\n");
+    m_stream->flush();
     m_stream->close();
+    const bool complete = !m_stream->fail();
+    m_stream->clear();  // the next Open starts afresh
+    return complete;
 }
 
 std::string CExportHtml::Escape(const std::string& text) {

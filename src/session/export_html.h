@@ -27,7 +27,9 @@ public:
     void WriteRow(int number, const Notch& notch);  // number counts from 1
     void WritePuzzleFoot();
     // Writes the page foot and closes the file; a second call does nothing.
-    void Close();
+    // False when anything written since Open failed to reach the file (a
+    // full disk, an I/O error), so a cut page is never taken as complete.
+    bool Close();
 
     // `text` with &, <, > and " as character references, so that a page
     // shows what was typed.

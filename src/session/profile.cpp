@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "app/human_time.h"
 #include "engine/core/platform.h"
 #include "engine/core/qvx.h"
+#include "engine/core/safe_file.h"
 #include "session/export_html.h"
 #include "session/profile_data.h"
 #include "session/storage.h"
@@ -23,12 +25,32 @@ bool IsRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool CanOpenForReading(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
 }
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string NameOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Says it in the log and on standard error: the log lives in the data folder
+// and may be what is failing.
+template <typename... Args>
+void Report(QVX* engine, const char* format, Args... args) {
+    engine->Log_Write(format, args...);
+    std::fprintf(stderr, format, args...);
+    std::fputc('\n', stderr);
+}
+
+// Pages are never replaced: the second page of a minute gets "-2", and so on.
+const int kMaxPagesPerMinute = 1000;
 
 // Copies `from` into a new file `to` block by block; an existing `to` is
 // never replaced ("x"). A partial copy is removed.
@@ -66,21 +88,36 @@ CProfile::CProfile(Clock clock)
         m_path = m_folder + "/spinlap.profile";
     }
 
+    timespec start {};
+    clock_gettime(CLOCK_REALTIME, &start);
+    if (!m_path.empty()) {
+        // What an interrupted save or export left; only one copy of the
+        // program works on a folder, so none of them is being written now.
+        safefile::RemoveStaleTemporaries(m_path, start);
+        safefile::RemoveStaleTemporaries(PageTemporaryBase(), start);
+    }
+
     CStorage storage;
+    m_savePath = m_path;
     if (!m_path.empty() && storage.Load(m_path, m_sessions)) {
         m_sessionStart = storage.GetSessionStart();
     } else {
         // An existing profile that cannot be read may still be good: saving
         // an empty session over it would lose it.
-        if (IsRegularFile(m_path) && !CanOpenForReading(m_path)) {
-            m_keepUnreadableFile = true;
-            m_engine->Log_Write("(EE) Profile: cannot read %s; it is left as it is and nothing is saved",
-                                m_path.c_str());
-        }
+        if (!storage.GetReadError().empty()) SaveElsewhere(storage.GetReadError().c_str());
         NewSession();
     }
-    if (!m_path.empty() && !m_keepUnreadableFile && storage.GetUnusedLines() > 0)
+    if (!m_path.empty() && m_savePath == m_path && storage.GetUnusedLines() > 0)
         KeepDamagedFile(storage.GetUnusedLines());
+}
+
+void CProfile::SaveElsewhere(const char* reason) {
+    std::string other = m_path + ".new";
+    for (int number = 2; Exists(other) && number <= 1000; ++number) other = m_path + ".new." + std::to_string(number);
+    m_savePath = other;
+    Report(m_engine, "(EE) Profile: %s could not be read (%s); it is left as it is, and the solves of this run are "
+                     "saved to %s",
+           m_path.c_str(), reason, m_savePath.c_str());
 }
 
 void CProfile::KeepDamagedFile(size_t unusedLines) {
@@ -102,10 +139,7 @@ void CProfile::KeepDamagedFile(size_t unusedLines) {
         }
         break;
     }
-    m_keepUnreadableFile = true;
-    m_engine->Log_Write("(EE) Profile: %s could not be read whole and could not be copied; "
-                        "it is left as it is and nothing is saved",
-                        m_path.c_str());
+    SaveElsewhere("part of it makes no solves, and it could not be copied");
 }
 
 CProfile::~CProfile() {
@@ -130,17 +164,13 @@ bool CProfile::OwnsAttachedSession() const {
 }
 
 bool CProfile::Save() {
-    if (m_path.empty() || m_keepUnreadableFile) return false;
+    if (m_savePath.empty()) return false;
     CStorage storage;
     errno = 0;
-    if (storage.Save(m_path, m_sessions)) return true;
+    if (storage.Save(m_savePath, m_sessions)) return true;
     const char* reason = errno != 0 ? std::strerror(errno) : "unknown error";
-    // The log lives in the same folder and may fail as well (read-only, full):
-    // standard error still reaches whoever started the program.
-    m_engine->Log_Write("(EE) Profile: could not save %s (%s); the file keeps what was saved before",
-                        m_path.c_str(), reason);
-    std::fprintf(stderr, "(EE) Profile: could not save %s (%s); the file keeps what was saved before\n",
-                 m_path.c_str(), reason);
+    Report(m_engine, "(EE) Profile: could not save %s (%s); the file keeps what was saved before",
+           m_savePath.c_str(), reason);
     return false;
 }
 
@@ -162,7 +192,9 @@ void CProfile::Advance(float seconds) {
     }
 }
 
-void CProfile::SetRunning(bool running, const char* scramble) {
+void CProfile::SetRunning(bool running, const char* scramble) { SetRunningAt(running, scramble, m_clock()); }
+
+void CProfile::SetRunningAt(bool running, const char* scramble, double atMs) {
     if (!m_currentSession || running == m_data->IsSolving()) return;
     if (running) {
         m_data->SetSolving(true);
@@ -170,14 +202,14 @@ void CProfile::SetRunning(bool running, const char* scramble) {
         notch.date = static_cast<int64_t>(std::time(nullptr));
         notch.scramble = scramble ? scramble : "";
         m_currentSession->notches.push_back(std::move(notch));
-        m_solveStartMs = m_clock();
+        m_solveStartMs = atMs;
         return;
     }
     m_data->SetSolving(false);
     if (!m_currentSession->notches.empty()) {
         // The frame deltas that grew the time on screen are capped after a
         // stall; the monotonic clock is not, so it decides the record.
-        const double elapsedMs = m_clock() - m_solveStartMs;
+        const double elapsedMs = atMs - m_solveStartMs;
         if (std::isfinite(elapsedMs) && elapsedMs >= 0.0)
             m_currentSession->notches.back().time = static_cast<float>(elapsedMs / 1000.0);
     }
@@ -214,14 +246,27 @@ std::string CProfile::GetExportPath() const {
            ".html";
 }
 
+std::string CProfile::PageTemporaryBase() const { return m_folder + "/session.html"; }
+
 bool CProfile::ExportHtml() {
+    m_exportError.clear();
+    m_exportedPath.clear();
     size_t total = 0;
     for (const PuzzleSession& session : m_sessions) total += session.notches.size();
-    if (total == 0 || m_folder.empty()) return false;
+    if (total == 0) return false;
+    if (m_folder.empty()) {
+        m_exportError = "there is no per-user folder";
+        return false;
+    }
 
-    const std::string fileName = GetExportPath();
+    // The page is written whole to a temporary file first; only a complete
+    // page takes its name, so the caller can trust true to mean "on disk".
+    std::string temporary;
+    if (!safefile::WriteTemporary(PageTemporaryBase(), "", &temporary)) {
+        return FailExport(GetExportPath(), std::strerror(errno));
+    }
     CExportHtml page;
-    if (!page.Open(fileName)) return false;
+    page.Open(temporary);
     page.WriteHead(m_sessionStart);
     for (int index = 0; index < kPuzzleCount; ++index) {
         PuzzleSession& session = m_sessions[index];
@@ -233,10 +278,43 @@ bool CProfile::ExportHtml() {
         for (const Notch& notch : session.notches) page.WriteRow(number++, notch);
         page.WritePuzzleFoot();
     }
-    page.Close();
-    std::printf("Session saved to: %s\n", fileName.c_str());
+    errno = 0;
+    const bool complete = page.Close();
+    const std::string writeError = errno != 0 ? std::strerror(errno) : "the page could not be written whole";
     // Its statistics are current already: the loop recalculated every
     // session with notches and the others were recalculated when selected.
     m_data->Attach(m_currentSession);
-    return true;
+    if (!complete) {
+        ::unlink(temporary.c_str());
+        return FailExport(GetExportPath(), writeError.c_str());
+    }
+
+    const std::string first = GetExportPath();
+    const std::string stem = first.substr(0, first.size() - 5);  // without ".html"
+    for (int number = 1; number <= kMaxPagesPerMinute; ++number) {
+        const std::string name = number == 1 ? first : stem + "-" + std::to_string(number) + ".html";
+        if (IsFolder(name)) {
+            ::unlink(temporary.c_str());
+            return FailExport(name, "a folder has that name");
+        }
+        errno = 0;
+        if (safefile::PublishNew(temporary, name)) {
+            m_exportedPath = name;
+            std::printf("Session saved to: %s\n", name.c_str());
+            return true;
+        }
+        if (errno != EEXIST) {
+            const std::string reason = std::strerror(errno);
+            ::unlink(temporary.c_str());
+            return FailExport(name, reason.c_str());
+        }
+    }
+    ::unlink(temporary.c_str());
+    return FailExport(first, "every name of this minute is taken");
+}
+
+bool CProfile::FailExport(const std::string& page, const char* reason) {
+    m_exportError = NameOf(page) + ": " + reason;
+    Report(m_engine, "(EE) Export: could not write %s (%s); the session is kept", page.c_str(), reason);
+    return false;
 }

@@ -38,6 +38,10 @@ public:
     // the start on the monotonic clock (a stalled frame does not shorten a
     // solve) and recalculates. Each does nothing when already in that state.
     void SetRunning(bool running, const char* scramble);
+    // The same, at `atMs` on the clock (the time of the key event that starts
+    // or stops the solve) instead of the clock's reading now. A stop at a time
+    // before the start keeps the time the frames gave.
+    void SetRunningAt(bool running, const char* scramble, double atMs);
 
     // Gives the running solve a penalty from its start (a late start under
     // competition inspection), so that the list shows it while the clock
@@ -55,19 +59,28 @@ public:
     // attached session so that its statistics read -1.
     void NewSession();
 
-    // Writes the session to GetExportPath(); false when there is no notch at
-    // all or the file cannot be created.
+    // Writes the session to a new page named from the session start
+    // (GetExportPath(), or with "-2", "-3", ... when that name is taken: a
+    // page is never replaced). True only when the page is complete on disk.
+    // False when there is no notch at all (GetExportError() empty) or the
+    // page could not be written (GetExportError() says why, and the log and
+    // standard error too); the session is unchanged either way.
     bool ExportHtml();
+    const std::string& GetExportError() const { return m_exportError; }   // "<page name>: <reason>"
+    const std::string& GetExportedPath() const { return m_exportedPath; }  // of the last page written
 
     // Writes every notch to the profile file now. The timing screen calls it
     // after every change of the notches (a solve stops, a penalty changes, a
     // notch is deleted, a comment is stored, a new session starts) so that a
     // crash loses nothing. False, with the previous file intact, on failure.
+    // When the existing profile could not be read, it is never saved over:
+    // the notches go to GetSavePath() instead, a name beside it.
     bool Save();
 
     int64_t GetSessionStart() const { return m_sessionStart; }
     int GetCurrent() const { return m_current; }  // kNoPuzzle until SelectPuzzle
     const std::string& GetPath() const { return m_path; }
+    const std::string& GetSavePath() const { return m_savePath; }  // m_path unless that file is kept
     std::string GetExportPath() const;            // from the session start
     const PuzzleSessions& GetSessions() const { return m_sessions; }
 
@@ -76,6 +89,11 @@ private:
     // Keeps a copy of the profile file, which held lines that no notch was
     // read from and that the next save would lose.
     void KeepDamagedFile(size_t unusedLines);
+    // The profile file is left alone from now on; saves go to a free name
+    // beside it, which the log and standard error give with `reason`.
+    void SaveElsewhere(const char* reason);
+    std::string PageTemporaryBase() const;  // pages are written to "<this>.tmp-XXXXXX" first
+    bool FailExport(const std::string& page, const char* reason);  // logs; always false
 
     QVX* m_engine;              // own reference, released in the destructor
     std::string m_folder;       // per-user folder; empty when the engine has none
@@ -87,5 +105,7 @@ private:
     PuzzleSessions m_sessions;
     Clock m_clock;
     double m_solveStartMs = 0.0;  // monotonic reading when the running solve started
-    bool m_keepUnreadableFile = false;  // an existing file could not be read: never save over it
+    std::string m_savePath;     // where Save writes: m_path, or beside it when m_path is kept
+    std::string m_exportError;
+    std::string m_exportedPath;
 };

@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
+
+#include "engine/core/safe_file.h"
 
 namespace {
 
@@ -108,27 +111,6 @@ int PuzzleOfKey(std::string_view key) {
     return -1;
 }
 
-// Writes all of `text` to `fd`, going on after short writes.
-bool WriteAll(int fd, std::string_view text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(written);
-    }
-    return true;
-}
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 }  // namespace
 
 CStorage::CStorage() : m_sessionStart(static_cast<int64_t>(std::time(nullptr))) {}
@@ -177,42 +159,36 @@ std::string CStorage::Compose(const PuzzleSessions& sessions) {
 }
 
 bool CStorage::Save(const std::string& path, const PuzzleSessions& sessions) {
-    // The temporary file sits in the same folder so that the rename cannot
-    // cross file systems and replaces the old file in one step.
-    std::string temporary = path + ".XXXXXX";
-    int fd = ::mkstemp(&temporary[0]);
-    if (fd < 0) return false;
-    bool written = Compose(sessions, [fd](std::string_view piece) { return WriteAll(fd, piece); }) && ::fsync(fd) == 0;
-    written = (::close(fd) == 0) && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Make the rename itself durable; a failure here leaves a complete file
-    // under one of the two names, so it is not reported.
-    int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return true;
+    return safefile::Replace(path, [&sessions](const safefile::Put& put) { return Compose(sessions, put); });
 }
 
 // The file is read in blocks and each line handed on as soon as it is
 // complete, so a big profile is never held as text in memory.
 bool CStorage::Load(const std::string& path, PuzzleSessions& sessions) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
+    m_readError.clear();
     m_reader = Reader();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        // A missing file is a first start; anything else is a file that
+        // exists and may hold solves.
+        if (errno != ENOENT) m_readError = std::strerror(errno);
+        return false;
+    }
     const int64_t sessionStart = m_sessionStart;
     size_t sizes[kPuzzleCount];
     for (int index = 0; index < kPuzzleCount; ++index) sizes[index] = sessions[index].notches.size();
 
     std::string partLine;  // the start of a line that the next block goes on with
     char block[1 << 16];
-    size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-        std::string_view rest(block, got);
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            m_readError = std::strerror(errno);
+            break;
+        }
+        std::string_view rest(block, static_cast<size_t>(got));
         for (size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
             if (partLine.empty()) {
                 ReadLine(rest.substr(0, end), sessions);
@@ -225,9 +201,8 @@ bool CStorage::Load(const std::string& path, PuzzleSessions& sessions) {
         }
         partLine.append(rest);
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
+    ::close(fd);
+    if (!m_readError.empty()) {
         // Half a file is not loaded: what it gave is taken back.
         for (int index = 0; index < kPuzzleCount; ++index) sessions[index].notches.resize(sizes[index]);
         m_sessionStart = sessionStart;

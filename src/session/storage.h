@@ -25,16 +25,20 @@ public:
     virtual ~CStorage() = default;
 
     // Writes every session to `path` atomically: the text goes to a temporary
-    // file in the same folder, is flushed to disk and then renamed over
-    // `path`. False, with any previous file left as it was, when any step
+    // file beside the file (the target of a link), is flushed to disk and
+    // then renamed over it, keeping its permission bits. False, with any
+    // previous file left as it was and errno telling why, when any step
     // fails.
     bool Save(const std::string& path, const PuzzleSessions& sessions);
 
     // Appends every complete notch found in `path` to the session of its key.
     // True when at least one notch was appended; false otherwise, including
-    // a missing file and one whose reading fails part-way (then nothing is
-    // appended).
+    // a missing or unreadable file. A file that exists but could not be read
+    // whole loads nothing (what its first part gave is taken back) and
+    // leaves the reason in GetReadError().
     bool Load(const std::string& path, PuzzleSessions& sessions);
+    // Empty unless the last Load met an existing file it could not read.
+    const std::string& GetReadError() const { return m_readError; }
 
     // The file text that Save writes, handed to `write` in pieces of some
     // 64 KB: a big session is never composed whole in memory. False as soon
@@ -79,4 +83,5 @@ private:
 
     int64_t m_sessionStart;
     Reader m_reader;
+    std::string m_readError;
 };

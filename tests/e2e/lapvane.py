@@ -168,7 +168,12 @@ class Lapvane:
         found = []
 
         def check():
-            found[:] = self.notches(key)
+            try:
+                found[:] = self.notches(key)
+            except ValueError:
+                # A damaged profile a test wrote, not yet saved over by the
+                # program (a tap makes the solve end sooner than a held key).
+                return False
             return predicate(found)
         try:
             wait_for(check, timeout, what=what or f"the profile's {key} notches to change")
@@ -345,14 +350,17 @@ class Lapvane:
         top += (height - round(600 * scale)) // 2
         self.xdotool("mousemove", str(left + int(x * scale)), str(top + int(y * scale)))
 
-    def key(self, *keys, hold=0.15):
-        """Presses and releases each key as a person does: held for a moment.
-        (A tap shorter than one frame is, by design, not seen as a press; on
-        a busy machine a frame can take several times its 16 ms.)"""
+    def key(self, *keys, hold=0):
+        """Presses and releases each key. By default as the fastest finger
+        does: press and release back to back, often between two frames (the
+        program still sees such a tap). `hold` seconds keep it down longer."""
         for key in keys:
-            self.xdotool("keydown", key)
-            time.sleep(hold)
-            self.xdotool("keyup", key)
+            if hold > 0:
+                self.xdotool("keydown", key)
+                time.sleep(hold)
+                self.xdotool("keyup", key)
+            else:
+                self.xdotool("key", "--delay", "0", key)
             time.sleep(0.03)
 
     def key_down(self, key):
@@ -366,14 +374,17 @@ class Lapvane:
         # in a frame counts, and on a busy machine a frame may come late.
         self.xdotool("type", "--delay", "200", text)
 
-    def click(self, x, y, button=1, hold=0.15):
-        """A click as a person makes it: the button stays down for a moment
-        (the program samples buttons once a frame)."""
+    def click(self, x, y, button=1, hold=0):
+        """A click at window coordinates; by default down and up back to back,
+        shorter than a frame (the program still sees the whole click)."""
         self.point(x, y)
         time.sleep(0.05)
-        self.xdotool("mousedown", str(button))
-        time.sleep(hold)
-        self.xdotool("mouseup", str(button))
+        if hold > 0:
+            self.xdotool("mousedown", str(button))
+            time.sleep(hold)
+            self.xdotool("mouseup", str(button))
+        else:
+            self.xdotool("click", str(button))
         time.sleep(0.03)
 
     def click_resource(self, script, name, button=1):
@@ -409,10 +420,8 @@ class Lapvane:
         released_after = time.monotonic()
         time.sleep(seconds)
         stop_before = time.monotonic()
-        self.xdotool("keydown", stop_key)
+        self.xdotool("key", "--delay", "0", stop_key)  # an instant tap
         stop_after = time.monotonic()
-        time.sleep(0.1)
-        self.xdotool("keyup", stop_key)
         return stop_before - released_after, stop_after - released_before
 
     # ---- the session's end
@@ -464,9 +473,10 @@ class Lapvane:
 
 
 def plausible(recorded, bounds):
-    """A recorded solve time agrees with what the test saw: the program sees
-    each key at its next frame, so it may be late by a frame or a few under
-    load, never by a whole second."""
+    """A recorded solve time agrees with what the test saw: the program times
+    a solve from its key events, so it falls within the bounds, give or take
+    how long the X server took to deliver each key (generous here: a test
+    never fails on the machine's speed)."""
     shortest, longest = bounds
     return shortest - 0.1 <= recorded <= longest + 0.35
 

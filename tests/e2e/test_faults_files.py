@@ -52,7 +52,7 @@ class FileFaults(Scenarios):
                 with open(app.data_file("spinlap.profile"), "rb") as f:
                     assert f.read() == before
                 assert "No space left on device" in app.read("spinlap.log")
-                assert sorted(os.listdir(app.data_dir)) == ["filler", "spinlap.log", "spinlap.profile"]
+                assert sorted(os.listdir(app.data_dir)) == ["filler", "spinlap.lock", "spinlap.log", "spinlap.profile"]
 
                 # With room again, the next save holds both solves.
                 os.remove(filler)

@@ -8,7 +8,7 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 from lapvane import (PROFILE_HEADER, PUZZLE_KEYS, SECTION_RULE, Display, Lapvane, Scenarios,  # noqa: E402
                      count_pixels, differing_pixels, ini_values, main, profile_notches, profile_text,
-                     resource_rect)
+                     resource_rect, wait_for)
 from session_model import export_file_name, export_page  # noqa: E402
 
 EMPTY_PROFILE = PROFILE_HEADER + "".join(
@@ -77,6 +77,41 @@ class Session(Scenarios):
             assert sum(len(n) for n in all_notches(app.read("spinlap.profile")).values()) == 1
             assert app.exported_pages() == [name]
 
+    def scenario_instant_click_on_export_and_return_write_the_page(self):
+        with Lapvane(self.build_dir) as app:
+            app.start()
+            app.point(400, 250)
+            app.solve(0.3)
+            app.wait_notches("3X3X3", lambda n: len(n) == 1)
+            time.sleep(0.3)
+            # One instant click (down and up in one go, shorter than a frame)
+            # and one instant Return: no retries.
+            app.click_resource("res/resources", "btnOptions")
+            app.key("Return")
+            pages = wait_for(lambda: app.exported_pages(), timeout=5, what="the exported page")
+            assert len(pages) == 1, pages
+            wait_for(lambda: " = " not in app.read("spinlap.profile"), what="the new session")
+
+    def scenario_alt_return_switches_once_per_press_of_return(self):
+        with Lapvane(self.build_dir) as app:
+            app.start()
+            app.point(400, 250)
+            # Held past SDL's key repeat (500 ms): the repeats come with Alt
+            # and still switch nothing. Then an instant tap: one more switch.
+            app.key_down("Alt_L")
+            app.key("Return", hold=1.0)
+            app.key_up("Alt_L")
+            time.sleep(0.5)
+            assert switches(app) == 1, app.read("spinlap.log")
+            app.refocus()
+            app.point(400, 250)
+            app.key_down("Alt_L")
+            app.key("Return")
+            app.key_up("Alt_L")
+            wait_for(lambda: switches(app) >= 2, timeout=5, what="the second switch")
+            time.sleep(0.5)
+            assert switches(app) == 2, app.read("spinlap.log")
+
     def scenario_session_puzzle_and_window_mode_persist_across_runs(self):
         # Full screen covers the X screen; one of the program's own size shows
         # the picture unscaled in both modes, so the two runs compare pixel
@@ -101,17 +136,12 @@ class Session(Scenarios):
             first.wait_notches("4X4X4", lambda n: n[-1][2] == 1)
             label = first.window_image().crop(SESSION_LABEL_BOX)
 
-            # Alt+Return switches the mode for every frame in which both keys
-            # are down, so the log tells how often it did: go on until full
-            # screen (an odd number of switches).
-            for _ in range(5):
-                first.key_down("Alt_L")
-                first.key("Return", hold=0.05)
-                first.key_up("Alt_L")
-                time.sleep(0.5)
-                if switches(first) % 2 == 1:
-                    break
-            assert switches(first) % 2 == 1, first.read("spinlap.log")
+            # Alt+Return held for 300 ms switches to full screen once.
+            first.key_down("Alt_L")
+            first.key("Return", hold=0.3)
+            first.key_up("Alt_L")
+            time.sleep(0.5)
+            assert switches(first) == 1, first.read("spinlap.log")
             first.refocus()
             first.point(400, 250)
 

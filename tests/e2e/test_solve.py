@@ -128,6 +128,23 @@ class Solving(Scenarios):
             assert profile.count(" = ") == 3 * len(PUZZLES), profile
             assert ini_values(app.read("spinlap.ini"))["last_puzzle_type"] == "6"
 
+    def scenario_instant_taps_stop_every_solve(self):
+        # Press and release back to back, in one X request each, often
+        # between two frames: every solve still stops, at its own time.
+        with Lapvane(self.build_dir) as app:
+            app.start()
+            app.point(400, 250)
+            app.key("3")
+            measured = []
+            for count in range(1, 13):
+                measured.append(app.solve(0.2 + 0.05 * count, stop_key="qwertyuiopzx"[count - 1]))
+                app.wait_notches("3X3X3", lambda n, c=count: len(n) == c, timeout=3,
+                                 what=f"solve {count} stopped by an instant tap")
+            notches = app.notches()
+            assert len(notches) == 12, notches
+            for notch, bounds in zip(notches, measured):
+                assert plausible(notch[1], bounds), (notch, bounds)
+
     def scenario_inspection_that_runs_out_starts_the_solve(self):
         with Lapvane(self.build_dir) as app:
             app.start()

@@ -82,7 +82,7 @@ class Startup(Scenarios):
             expected = PROFILE_HEADER + "".join(
                 f"{SECTION_RULE}\n; {key} related section\n{SECTION_RULE}\n\n" for key in PUZZLE_KEYS)
             assert app.read("spinlap.profile") == expected, app.read("spinlap.profile")
-            assert sorted(os.listdir(app.data_dir)) == ["spinlap.ini", "spinlap.log", "spinlap.profile"], \
+            assert sorted(os.listdir(app.data_dir)) == ["spinlap.ini", "spinlap.lock", "spinlap.log", "spinlap.profile"], \
                 os.listdir(app.data_dir)
 
     def scenario_every_stop_signal_saves(self):

@@ -4,10 +4,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/event_stamps.h"
+#include "engine/core/platform.h"
 #include "engine_fixture.h"
 
 namespace enginetest {
@@ -140,12 +144,18 @@ TEST_F(InputTest, PerFrameValuesFollowTheEventOrder) {
              PushKey(true, SDLK_RIGHT, 0);
          },
          SDLK_a, 0, 0},
-        {"a tap released before the frame: only its character",
+        {"a tap released before the frame: still its press and character",
          [] {
              PushKey(true, SDLK_x, 'x');
              PushKey(false, SDLK_x);
          },
-         0, 'x', 0},
+         SDLK_x, 'x', 0},
+        {"a modifier tapped alone is a press too",
+         [] {
+             PushKey(true, SDLK_LALT, 0);
+             PushKey(false, SDLK_LALT);
+         },
+         SDLK_LALT, 0, 0},
         {"a button after a key overwrites the pressed key",
          [] {
              PushKey(true, SDLK_k, 'k');
@@ -203,11 +213,212 @@ TEST_F(InputTest, ValuesGatheredWithoutAFrameWaitForTheNextOne) {
     EXPECT_EQ(SDLK_q, engine.Input_PressedKey());
     EXPECT_EQ('q', engine.Input_TypedChar());
     EXPECT_EQ(1, engine.Input_WheelDelta());
-    // A release in a later pass clears the pressed key before the frame.
+    // A release in a later pass leaves the press for the frame to see.
     PushKey(false, SDLK_q);
     engine.RunEventPass();
-    EXPECT_EQ(0, engine.Input_PressedKey());
+    EXPECT_EQ(SDLK_q, engine.Input_PressedKey());
     EXPECT_EQ('q', engine.Input_TypedChar());
+    engine.EndFrameInput();
+    EXPECT_EQ(0, engine.Input_PressedKey());
+}
+
+TEST_F(InputTest, TapsBetweenTwoFramesGetAFrameEach) {
+    // Two taps, then the same key tapped twice (two Backspaces), between frames.
+    PushKey(true, SDLK_a, 'a');
+    PushKey(false, SDLK_a);
+    PushKey(true, SDLK_b, 'b');
+    PushKey(false, SDLK_b);
+    PushKey(true, SDLK_BACKSPACE, 8);
+    PushKey(false, SDLK_BACKSPACE);
+    PushKey(true, SDLK_BACKSPACE, 8);
+    PushKey(false, SDLK_BACKSPACE);
+    engine.RunEventPass();
+    const double first = engine.Input_PressedKeyTime();
+    Frame frames[5];
+    for (Frame& frame : frames) frame = PassAndFrame();
+    const int expected[][2] = {{SDLK_a, 'a'}, {SDLK_b, 'b'}, {SDLK_BACKSPACE, 8}, {SDLK_BACKSPACE, 8}, {0, 0}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(expected[i][0], frames[i].pressed) << i;
+        EXPECT_EQ(expected[i][1], frames[i].typed) << i;
+    }
+    EXPECT_GT(first, 0.0);
+
+    // A waiting press keeps its own time, and a key held (not tapped) is not
+    // followed: the latch rule of two held keys stands.
+    PushKey(true, SDLK_c, 'c');
+    PushKey(false, SDLK_c);
+    const double before = platform::MonotonicMs();
+    PushKey(true, SDLK_d, 'd');
+    engine.RunEventPass();
+    engine.EndFrameInput();
+    EXPECT_EQ(SDLK_d, engine.Input_PressedKey());
+    EXPECT_GE(engine.Input_PressedKeyTime(), before);
+    PushKey(true, SDLK_e, 'e');  // while d is held: not a press, only its character
+    EXPECT_EQ(SDLK_d, PassAndFrame().pressed);
+    Frame held = PassAndFrame();
+    EXPECT_EQ(0, held.pressed);
+    PushKey(false, SDLK_e);
+    PushKey(false, SDLK_d);
+    PassAndFrame();
+
+    // A modifier tapped before a combination does not hold the combination back.
+    PushKey(true, SDLK_LCTRL, 0);
+    PushKey(true, SDLK_s, 19, KMOD_LCTRL);
+    EXPECT_EQ(SDLK_s, PassAndFrame().pressed);
+    PushKey(false, SDLK_s);
+    PushKey(false, SDLK_LCTRL);
+    PassAndFrame();
+
+    // Far more taps than anyone makes in a frame: a bounded line, then the
+    // newest tap replaces the frame's press; never more frames than the bound.
+    for (int i = 0; i < 200; ++i) {
+        PushKey(true, SDLK_t, 't');
+        PushKey(false, SDLK_t);
+    }
+    engine.RunEventPass();
+    int framesWithPress = 0;
+    for (int i = 0; i < 100; ++i) framesWithPress += PassAndFrame().pressed == SDLK_t;
+    EXPECT_EQ(InputState::kMaxWaiting + 1, framesWithPress);
+}
+
+TEST_F(InputTest, QuickClicksAreHeldForOneFrame) {
+    struct Case {
+        Uint8 button;
+        int code;
+    };
+    for (Case c : {Case{SDL_BUTTON_LEFT, KEY_MOUSE_LEFT}, Case{SDL_BUTTON_RIGHT, KEY_MOUSE_RIGHT},
+                   Case{SDL_BUTTON_MIDDLE, KEY_MOUSE_MIDDLE}}) {
+        SCOPED_TRACE(c.code);
+        // Down and up before one frame: the frame sees it held and pressed...
+        PushButton(true, c.button);
+        PushButton(false, c.button);
+        engine.RunEventPass();
+        EXPECT_TRUE(engine.Input_IsDown(c.code));
+        EXPECT_EQ(c.code, engine.Input_PressedKey());
+        engine.EndFrameInput();
+        // ...and the next one released, as after a click a frame long.
+        engine.RunEventPass();
+        EXPECT_FALSE(engine.Input_IsDown(c.code));
+        EXPECT_EQ(0, engine.Input_PressedKey());
+
+        // A button held over a frame is released as soon as its release comes.
+        PushButton(true, c.button);
+        engine.RunEventPass();
+        engine.EndFrameInput();
+        PushButton(false, c.button);
+        engine.RunEventPass();
+        EXPECT_FALSE(engine.Input_IsDown(c.code));
+
+        // Pressed again before the waiting release took effect: held.
+        PushButton(true, c.button);
+        PushButton(false, c.button);
+        PushButton(true, c.button);
+        engine.RunEventPass();
+        engine.EndFrameInput();
+        engine.RunEventPass();
+        EXPECT_TRUE(engine.Input_IsDown(c.code));
+        PushButton(false, c.button);
+        engine.RunEventPass();
+        engine.EndFrameInput();
+        EXPECT_FALSE(engine.Input_IsDown(c.code));
+    }
+}
+
+TEST_F(InputTest, EventsCarryTheTimeTheyArrived) {
+    // Events that pass no filter (pushed) are stamped by the pass that reads them.
+    double before = platform::MonotonicMs();
+    PushKey(true, SDLK_t, 't');
+    PushKey(false, SDLK_t);
+    engine.RunEventPass();
+    double after = platform::MonotonicMs();
+    EXPECT_EQ(SDLK_t, engine.Input_PressedKey());
+    EXPECT_GE(engine.Input_PressedKeyTime(), before);
+    EXPECT_LE(engine.Input_PressedKeyTime(), after);
+    EXPECT_GE(engine.Input_ReleaseTime(SDLK_t), engine.Input_PressedKeyTime());
+    engine.EndFrameInput();
+    EXPECT_EQ(0.0, engine.Input_PressedKeyTime()) << "no press, no time";
+    // Release times stay until the key's next release; buttons have theirs.
+    EXPECT_GE(engine.Input_ReleaseTime(SDLK_t), before);
+    PushButton(true, SDL_BUTTON_RIGHT);
+    PushButton(false, SDL_BUTTON_RIGHT);
+    engine.RunEventPass();
+    EXPECT_GE(engine.Input_PressedKeyTime(), after);
+    EXPECT_GE(engine.Input_ReleaseTime(KEY_MOUSE_RIGHT), after);
+    engine.EndFrameInput();
+    engine.RunEventPass();
+    engine.EndFrameInput();
+    for (int key : {-1, 327, 331, 332, 100000}) EXPECT_EQ(0.0, engine.Input_ReleaseTime(key)) << key;
+}
+
+TEST_F(InputTest, TheKeyTableAgreesWithTheEventsTaken) {
+    // SDL's own table may run ahead of the queue; the stamper's goes with
+    // the events it hands out.
+    EventStamper stamper;
+    SDL_Event space{};
+    space.type = SDL_KEYDOWN;
+    space.key.keysym.sym = SDLK_SPACE;
+    ASSERT_TRUE(stamper.Append(space, 1.0));
+    uint8_t keys[InputState::kKeyCount];
+    std::fill(std::begin(keys), std::end(keys), uint8_t{7});
+    std::vector<StampedEvent> taken;
+    stamper.Take(taken, keys, sizeof keys);
+    EXPECT_EQ(1, keys[SDLK_SPACE]);
+    space.type = SDL_KEYUP;
+    ASSERT_TRUE(stamper.Append(space, 2.0));
+    stamper.Take(taken, keys, sizeof keys);
+    EXPECT_EQ(0, keys[SDLK_SPACE]) << "held until its release is taken, and no longer";
+    keys[SDLK_SPACE] = 7;
+    stamper.Take(taken, keys, sizeof keys);
+    EXPECT_EQ(7, keys[SDLK_SPACE]) << "no new event: the table is left as it was";
+}
+
+TEST_F(InputTest, AFloodOfEventsLosesNoPressAndStaysBounded) {
+    // More than SDL's own queue holds, through the stamper as SDL's event
+    // thread would deliver them: motions, wheel steps, key repeats, and one tap.
+    EventStamper stamper;  // not installed: fed directly
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    double ms = 1000.0;
+    for (int i = 0; i < 3000; ++i) {
+        motion.motion.x = static_cast<Uint16>(i % 800);
+        EXPECT_TRUE(stamper.Append(motion, ms += 0.1));
+    }
+    const double lastMotionMs = ms;
+    EXPECT_EQ(1u, stamper.Queued()) << "consecutive motions merge";
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEBUTTONDOWN;
+    wheel.button.button = SDL_BUTTON_WHEELDOWN;
+    size_t accepted = 0;
+    for (size_t i = 0; i < 2 * EventStamper::kCapacity; ++i) accepted += stamper.Append(wheel, ms += 0.1);
+    EXPECT_EQ(EventStamper::kCapacity - 1, accepted);
+    EXPECT_EQ(EventStamper::kCapacity, stamper.Queued()) << "the queue never grows past its bound";
+    std::vector<StampedEvent> taken;
+    uint8_t keys[InputState::kKeyCount];
+    stamper.Take(taken, keys, sizeof keys);
+    EXPECT_EQ(EventStamper::kCapacity, taken.size());
+    EXPECT_EQ(0u, stamper.Queued());
+    EXPECT_EQ(lastMotionMs, taken.front().ms) << "a merged motion keeps the newest time";
+
+    // The real engine: 1,000 events queued before one pass (SDL's own queue
+    // keeps at most 127), a tap among them, and a held key's repeats.
+    for (int i = 0; i < 120; ++i) {
+        if (i == 60) {
+            PushKey(true, SDLK_z, 'z');
+            PushKey(false, SDLK_z);
+        }
+        PushButton(true, SDL_BUTTON_WHEELUP);
+    }
+    engine.RunEventPass();
+    EXPECT_EQ(SDLK_z, engine.Input_PressedKey());
+    EXPECT_EQ(-120, engine.Input_WheelDelta());
+    engine.EndFrameInput();
+    PushKey(true, SDLK_h, 'h');
+    for (int i = 0; i < 100; ++i) PushKey(true, SDLK_h, 'h');
+    Frame held = PassAndFrame();
+    EXPECT_EQ(SDLK_h, held.pressed);
+    EXPECT_EQ('h', held.typed);
+    PushKey(false, SDLK_h);
+    PassAndFrame();
 }
 
 TEST_F(InputTest, ButtonsAreHeldUntilReleased) {
@@ -223,6 +434,7 @@ TEST_F(InputTest, ButtonsAreHeldUntilReleased) {
         EXPECT_TRUE(engine.Input_IsDown(c.code));
         EXPECT_TRUE(engine.Input_IsHeld(c.code));
         EXPECT_FALSE(engine.Input_IsUp(c.code));
+        engine.EndFrameInput();  // a frame saw it held
         PushButton(false, c.button);
         engine.RunEventPass();
         EXPECT_FALSE(engine.Input_IsDown(c.code));
@@ -348,8 +560,42 @@ TEST_F(RealInputTest, XdotoolKeysAndClicksReachTheEngine) {
     ASSERT_TRUE(Xdotool("mousedown 1"));
     EXPECT_TRUE(PumpUntil([&] { return engine.Input_IsDown(KEY_MOUSE_LEFT); }));
     EXPECT_EQ(KEY_MOUSE_LEFT, engine.Input_PressedKey());
+    engine.EndFrameInput();
     ASSERT_TRUE(Xdotool("mouseup 1"));
     EXPECT_TRUE(PumpUntil([&] { return !engine.Input_IsDown(KEY_MOUSE_LEFT); }));
+    engine.EndFrameInput();
+
+    // An instant tap, read only well after it arrived: still a press, and
+    // stamped when it reached the program, not when the pass looked.
+    double sent = platform::MonotonicMs();
+    ASSERT_TRUE(Xdotool("key --delay 0 j"));
+    SDL_Delay(300);
+    const double firstLook = platform::MonotonicMs();
+    EXPECT_TRUE(PumpUntil([&] { return engine.Input_ReleaseTime(SDLK_j) > 0.0; }));
+    EXPECT_EQ(SDLK_j, engine.Input_PressedKey());
+    EXPECT_EQ('j', engine.Input_TypedChar());
+    EXPECT_GE(engine.Input_PressedKeyTime(), sent);
+    EXPECT_LE(engine.Input_PressedKeyTime(), engine.Input_ReleaseTime(SDLK_j));
+    EXPECT_LT(engine.Input_ReleaseTime(SDLK_j), firstLook) << "stamped by the pass, not on arrival";
+    engine.EndFrameInput();
+
+    // An instant click: held in one frame, released in the next.
+    ASSERT_TRUE(Xdotool("click 1"));
+    SDL_Delay(100);
+    EXPECT_TRUE(PumpUntil([&] { return engine.Input_ReleaseTime(KEY_MOUSE_LEFT) > sent; }));
+    EXPECT_TRUE(engine.Input_IsDown(KEY_MOUSE_LEFT));
+    EXPECT_EQ(KEY_MOUSE_LEFT, engine.Input_PressedKey());
+    engine.EndFrameInput();
+    engine.RunEventPass();
+    EXPECT_FALSE(engine.Input_IsDown(KEY_MOUSE_LEFT));
+    engine.EndFrameInput();
+
+    // A flood from the X server: 1,000 wheel steps with a tap among them,
+    // all before one frame.
+    ASSERT_TRUE(Xdotool("click --repeat 600 --delay 0 5 key --delay 0 k click --repeat 400 --delay 0 4"));
+    EXPECT_TRUE(PumpUntil([&] { return engine.Input_WheelDelta() == 200; }));
+    EXPECT_EQ(200, engine.Input_WheelDelta());
+    EXPECT_EQ(SDLK_k, engine.Input_PressedKey());
     engine.EndFrameInput();
 
     ASSERT_TRUE(Xdotool("click 5 click 5"));

@@ -24,6 +24,8 @@ public:
     float delta = 1.0f / 60.0f;    // frame delta returned by Timer_FrameDelta
     float elapsed = 0.0f;
     int pressedKey = 0;
+    double pressedKeyTime = 0.0;   // returned while pressedKey is set
+    std::map<int, double> releaseTimes;  // Input_ReleaseTime, by key code
     int typedChar = 0;
     int wheel = 0;
     float cursorX = 0.0f, cursorY = 0.0f;
@@ -126,6 +128,11 @@ public:
     int Input_TypedChar() override { return typedChar; }
     bool Input_CursorInside() override { return cursorInside; }
     int Input_WheelDelta() override { return wheel; }
+    double Input_PressedKeyTime() override { return pressedKey != 0 ? pressedKeyTime : 0.0; }
+    double Input_ReleaseTime(int key) override {
+        auto found = releaseTimes.find(key);
+        return found == releaseTimes.end() ? 0.0 : found->second;
+    }
     qvxMusic Music_Open(const char*, uint32_t) override { return nullptr; }
     void Music_Close(qvxMusic) override {}
     void Music_Start(qvxMusic, bool, int, int) override {}

@@ -57,6 +57,7 @@ CComments::~CComments() {
 }
 
 void CComments::Show(int index) {
+    if (!m_visible) m_controls->Restart();  // an answer needs input made while shown
     m_visible = true;
     m_index = index;
     m_blinkTime = 0.0f;

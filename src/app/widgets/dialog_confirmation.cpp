@@ -36,6 +36,7 @@ void CDialogConfirmation::Show(int kind, const char* message) {
     m_kind = kind;
     if (message) {
         m_message = message;
+        if (!m_visible) m_controls->Restart();  // an answer needs input made while shown
         m_visible = true;
     } else {
         m_visible = false;

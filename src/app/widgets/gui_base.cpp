@@ -57,6 +57,8 @@ void CGUIBase::Enter() {
     m_hovered = false;
 }
 
+void CGUIBase::ResetState() { Enter(); }
+
 void CGUIBase::OnHover(bool entered) { m_hovered = entered; }
 
 bool CGUIBase::HitTest(float x, float y) const {

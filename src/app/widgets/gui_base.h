@@ -36,6 +36,7 @@ public:
 
     // ---- Replaced engine operations
     void Enter() override;                         // clears pressed and hovered
+    void ResetState() override;                    // the same
     void OnHover(bool entered) override;           // hovered = entered
     bool OnCursorMove(float x, float y) override;  // hovered = hit test; false
     // Press: pressed when hovered (and the click sound). Release: answers

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/safe_file.h"
+
 void CIniSection::Set(const std::string& key, const std::string& value) {
     if (key.empty()) return;
     for (auto& entry : m_entries) {
@@ -117,14 +119,7 @@ std::string CIniFile::Serialize() const {
     return out;
 }
 
-bool CIniFile::Save(const std::string& fileName) const {
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
-    if (!file) return false;
-    std::string text = Serialize();
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = (std::fclose(file) == 0) && ok;
-    return ok;
-}
+bool CIniFile::Save(const std::string& fileName) const { return safefile::Replace(fileName, Serialize()); }
 
 const char* CIniFile::GetText(const std::string& section, const std::string& key,
                               const char* def) const {

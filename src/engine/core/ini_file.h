@@ -32,7 +32,9 @@ public:
     virtual ~CIniFile() = default;
 
     void Load(const std::string& fileName);          // replaces the content; a missing file loads empty
-    bool Save(const std::string& fileName) const;    // false when the file cannot be written
+    // Replaces the file in one step (through a link, keeping its mode); false
+    // when it cannot be written, with the old file untouched.
+    bool Save(const std::string& fileName) const;
     void Parse(const std::string& text);             // the line rules of Load, on text in memory
     std::string Serialize() const;                   // the written form of Save
 

@@ -233,6 +233,12 @@ public:
     virtual void Ini_WriteText(const char* section, const char* key, const char* value) = 0;
     virtual const char* Ini_ReadText(const char* section, const char* key, const char* def) = 0;  // document-owned
 
+    // --- Input event times (after the slots above, which keep their order) --
+    // Milliseconds on platform::MonotonicMs's clock, taken when the event
+    // reached the program, not when a frame looked at it.
+    virtual double Input_PressedKeyTime() = 0;      // of the press Input_PressedKey reports; 0 if none
+    virtual double Input_ReleaseTime(int key) = 0;  // last release of a key or button (0..326); 0 if none
+
 protected:
     QVX() = default;
     ~QVX() = default;  // never deleted through the interface

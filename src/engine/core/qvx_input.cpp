@@ -4,12 +4,19 @@
 #include <X11/Xlib.h>
 
 #include "engine/core/qvx_main.h"
+#include "engine/core/platform.h"
 #include "engine/core/stop_signal.h"
+
+static_assert(InputState::kKeyCount == SDLK_LAST, "the key table mirrors SDL's");
 
 void QVX_main::InputStart() {
     SDL_EnableKeyRepeat(500, 30);
     SDL_EnableUNICODE(1);
-    m_input.keys = SDL_GetKeyState(nullptr);
+    int available = 0;
+    const Uint8* state = SDL_GetKeyState(&available);
+    for (int key = 0; key < InputState::kKeyCount; ++key)
+        m_input.keyTable[key] = state && key < available ? state[key] : 0;
+    m_input.keys = m_input.keyTable;
     SDL_ShowCursor(m_hideMouse ? SDL_DISABLE : SDL_ENABLE);
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
@@ -22,8 +29,15 @@ void QVX_main::InputStart() {
     m_input.pressedKey = 0;
     m_input.wheel = 0;
     m_input.typedChar = 0;
+    m_input.pressedKeyMs = 0.0;
+    m_input.pressedKeyReleased = false;
+    m_input.waitingCount = 0;
+    m_input.buttonsPressedThisFrame = 0;
+    m_input.buttonReleasesWaiting = 0;
     m_input.mouseInside = true;
 }
+
+static bool IsModifierKey(int sym) { return sym >= SDLK_RSHIFT && sym <= SDLK_COMPOSE; }
 
 static bool CameWithModifiers(const SDL_keysym& key) {
     return (key.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT | KMOD_META)) != 0;
@@ -39,12 +53,37 @@ static void RestoreNativeWindow() {
     wm.info.x11.unlock_func();
 }
 
+// Bit of a button in InputState's button masks; 0 for the wheel and others.
+static unsigned ButtonBit(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return 1u;
+    case SDL_BUTTON_MIDDLE: return 2u;
+    case SDL_BUTTON_RIGHT: return 4u;
+    default: return 0u;
+    }
+}
+
+void QVX_main::GatherEvents() {
+    m_events.clear();
+    // Without an event thread this reads the window here (the filter then
+    // stamps on this thread); with one it does nothing.
+    SDL_PumpEvents();
+    m_stamper.Take(m_events, m_input.keyTable, InputState::kKeyCount);
+    // What SDL kept in its own queue: events pushed by the program, or more
+    // than the stamper's queue could hold. Stamped now, which is when this
+    // program first sees them.
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0)
+        m_events.push_back({event, platform::MonotonicMs()});
+}
+
 void QVX_main::PumpEvents() {
     if (StopSignalReceived()) m_quit = true;
-    m_input.keys = SDL_GetKeyState(nullptr);
+    GatherEvents();
+    m_input.keys = m_input.keyTable;
     bool tookKeyWithModifiers = false;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    for (const StampedEvent& stamped : m_events) {
+        const SDL_Event& event = stamped.event;
         switch (event.type) {
         case SDL_ACTIVEEVENT: {
             const SDL_ActiveEvent& a = event.active;
@@ -65,30 +104,58 @@ void QVX_main::PumpEvents() {
             }
             break;
         }
-        case SDL_KEYDOWN:
+        case SDL_KEYDOWN: {
+            const SDL_keysym& key = event.key.keysym;
+            // This frame's press was a tap, already released: a further key
+            // press waits for the next frame instead of replacing it.
+            const bool frameTaken = m_input.waitingCount > 0 ||
+                                    (m_input.pressedKey != 0 && m_input.pressedKeyReleased &&
+                                     m_input.pressedKey < SDLK_LAST && !IsModifierKey(m_input.pressedKey));
+            const bool wait = frameTaken && m_input.waitingCount < InputState::kMaxWaiting;
             if (!m_input.keyLatch) {
-                m_input.pressedKey = event.key.keysym.sym;
+                if (wait) {
+                    m_input.waiting[m_input.waitingCount++] = {key.sym, key.unicode, stamped.ms, false};
+                } else {
+                    m_input.pressedKey = key.sym;
+                    m_input.pressedKeyMs = stamped.ms;
+                    m_input.pressedKeyReleased = false;
+                }
                 // A modifier key is reported but never holds the latch: SDL
                 // gives its own press no modifier bits, so a latched Ctrl
                 // would swallow the S of Ctrl+S for as long as it is held.
-                bool modifierKey = event.key.keysym.sym >= SDLK_RSHIFT &&
-                                   event.key.keysym.sym <= SDLK_COMPOSE;
-                m_input.keyLatch = !modifierKey;
-                m_input.latchWithModifiers = CameWithModifiers(event.key.keysym);
+                m_input.keyLatch = !IsModifierKey(key.sym);
+                m_input.latchWithModifiers = CameWithModifiers(key);
                 tookKeyWithModifiers = m_input.latchWithModifiers;
+            } else if (wait) {
+                m_input.waiting[m_input.waitingCount++] = {0, key.unicode, stamped.ms, false};
             }
-            m_input.typedChar = event.key.keysym.unicode;
+            if (!wait) m_input.typedChar = key.unicode;
             break;
-        case SDL_KEYUP:
+        }
+        case SDL_KEYUP: {
+            // The pressed key stays: a key tapped between two frames is
+            // still that frame's press.
+            const int sym = event.key.keysym.sym;
             m_input.keyLatch = false;
-            m_input.pressedKey = 0;
+            if (sym < SDLK_LAST) m_input.releaseMs[sym] = stamped.ms;
+            bool marked = false;
+            for (int i = m_input.waitingCount - 1; i >= 0 && !marked; --i) {
+                if (m_input.waiting[i].key == sym) m_input.waiting[i].released = marked = true;
+            }
+            if (!marked && sym == m_input.pressedKey) m_input.pressedKeyReleased = true;
             break;
+        }
         case SDL_MOUSEMOTION:
             // The window may be scaled, or the picture letterboxed in it.
             m_view.ToPicture(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
                              &m_input.mouseX, &m_input.mouseY);
             break;
         case SDL_MOUSEBUTTONDOWN:
+            if (unsigned bit = ButtonBit(event.button.button)) {
+                m_input.pressedKeyMs = stamped.ms;
+                m_input.buttonsPressedThisFrame |= bit;
+                m_input.buttonReleasesWaiting &= ~bit;
+            }
             switch (event.button.button) {
             case SDL_BUTTON_LEFT: m_input.left = true; m_input.pressedKey = KEY_MOUSE_LEFT; break;
             case SDL_BUTTON_MIDDLE: m_input.middle = true; m_input.pressedKey = KEY_MOUSE_MIDDLE; break;
@@ -98,21 +165,54 @@ void QVX_main::PumpEvents() {
             default: break;
             }
             break;
-        case SDL_MOUSEBUTTONUP:
-            switch (event.button.button) {
-            case SDL_BUTTON_LEFT: m_input.left = false; break;
-            case SDL_BUTTON_MIDDLE: m_input.middle = false; break;
-            case SDL_BUTTON_RIGHT: m_input.right = false; break;
-            default: break;
+        case SDL_MOUSEBUTTONUP: {
+            unsigned bit = ButtonBit(event.button.button);
+            if (!bit) break;
+            m_input.releaseMs[ButtonCode(bit)] = stamped.ms;
+            if (m_input.buttonsPressedThisFrame & bit) {
+                // No frame has seen this button held yet: it is released
+                // after the next frame (ResetFrameInput).
+                m_input.buttonReleasesWaiting |= bit;
+            } else {
+                ReleaseButtons(bit);
             }
             break;
+        }
         case SDL_QUIT: m_quit = true; break;
         default: break;
         }
     }
+    m_events.clear();
     // A key combination releases the latch at once, so that its repeats
     // count as new presses.
     if (tookKeyWithModifiers) m_input.keyLatch = false;
+}
+
+int QVX_main::ButtonCode(unsigned bit) {
+    return bit == 1u ? KEY_MOUSE_LEFT : bit == 2u ? KEY_MOUSE_MIDDLE : KEY_MOUSE_RIGHT;
+}
+
+void QVX_main::ReleaseButtons(unsigned bits) {
+    if (bits & 1u) m_input.left = false;
+    if (bits & 2u) m_input.middle = false;
+    if (bits & 4u) m_input.right = false;
+}
+
+void QVX_main::EndFrameButtons() {
+    ReleaseButtons(m_input.buttonReleasesWaiting);
+    m_input.buttonReleasesWaiting = 0;
+    m_input.buttonsPressedThisFrame = 0;
+}
+
+void QVX_main::NextWaitingPress() {
+    if (m_input.waitingCount == 0) return;
+    const InputState::WaitingPress next = m_input.waiting[0];
+    for (int i = 1; i < m_input.waitingCount; ++i) m_input.waiting[i - 1] = m_input.waiting[i];
+    m_input.waitingCount -= 1;
+    m_input.pressedKey = next.key;
+    m_input.pressedKeyMs = next.key != 0 ? next.ms : 0.0;
+    m_input.pressedKeyReleased = next.released;
+    m_input.typedChar = next.typedChar;
 }
 
 void QVX_main::Input_GetCursor(float* x, float* y) {
@@ -157,6 +257,12 @@ const char* QVX_main::Input_KeyName(int key) {
 }
 
 int QVX_main::Input_PressedKey() { return m_input.pressedKey; }
+double QVX_main::Input_PressedKeyTime() { return m_input.pressedKey != 0 ? m_input.pressedKeyMs : 0.0; }
+
+double QVX_main::Input_ReleaseTime(int key) {
+    if (key < 0 || key > KEY_MOUSE_MIDDLE) return 0.0;
+    return m_input.releaseMs[key];
+}
 int QVX_main::Input_TypedChar() { return m_input.typedChar; }
 bool QVX_main::Input_CursorInside() { return m_input.mouseInside; }
 int QVX_main::Input_WheelDelta() { return m_input.wheel; }

@@ -45,7 +45,16 @@ bool QVX_main::StartVideoSubsystem() {
     // moment; a few quick retries keep that from ending the program. A
     // display that is really missing still fails within half a second.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == 0) {
+        // SDL_INIT_EVENTTHREAD: SDL reads the window on a thread of its own,
+        // where the event stamper timestamps each event as it arrives.
+        // Starting video clears SDL's event filter, so the stamper follows.
+        bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTTHREAD | SDL_INIT_NOPARACHUTE) == 0;
+        if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == 0) {
+            Log_Write("(WW) No event thread: input is stamped when the frame loop reads it");
+            started = true;
+        }
+        if (started) {
+            m_stamper.Install();
             // Until a mode is set, SDL reports the desktop's own size.
             const SDL_VideoInfo* info = SDL_GetVideoInfo();
             m_desktopWidth = info ? info->current_w : 0;
@@ -259,6 +268,7 @@ void QVX_main::System_Close() {
     }
     AudioClose();
     RenderRelease();
+    m_stamper.Remove();
     SDL_Quit();
     if (!m_iniFile.empty()) m_ini.Save(m_iniFile);
     Log_Write("Done.");
@@ -303,9 +313,13 @@ FrameLogCounters QVX_main::CountersForLog() {
     return counters;
 }
 void QVX_main::ResetFrameInput() {
+    EndFrameButtons();
     m_input.pressedKey = 0;
+    m_input.pressedKeyMs = 0.0;
     m_input.wheel = 0;
     m_input.typedChar = 0;
+    m_input.pressedKeyReleased = false;
+    NextWaitingPress();
 }
 
 // ---- Shell ----------------------------------------------------------------

@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/audio_state.h"
+#include "engine/core/event_stamps.h"
 #include "engine/core/frame_log.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/ini_file.h"
@@ -100,6 +102,8 @@ public:
     int Input_TypedChar() override;
     bool Input_CursorInside() override;
     int Input_WheelDelta() override;
+    double Input_PressedKeyTime() override;
+    double Input_ReleaseTime(int key) override;
     // --- Music / Sound / Voice
     qvxMusic Music_Open(const char* name, uint32_t size) override;
     void Music_Close(qvxMusic music) override;
@@ -189,6 +193,11 @@ private:
     void SetOrtho2DProjection();
     unsigned PretendedMissing() const;
     void InputStart();
+    void GatherEvents();              // stamped events of this pass into m_events
+    static int ButtonCode(unsigned bit);
+    void ReleaseButtons(unsigned bits);
+    void EndFrameButtons();           // releases that waited for a frame
+    void NextWaitingPress();          // the oldest waiting key press becomes the frame's
     void AudioOpen();
     void AudioClose();
     void TexturesBeforeModeSwitch();
@@ -229,6 +238,8 @@ private:
     bool m_active = false, m_quit = false;
     // Areas
     InputState m_input;
+    EventStamper m_stamper;              // every window event with its arrival time
+    std::vector<StampedEvent> m_events;  // the current event pass's, oldest first
     RenderState m_render;
     TextureList m_textures;
     PackList m_packs;

@@ -84,3 +84,15 @@ extern "C" int rename(const char* from, const char* to) {
     }
     return next(from, to);
 }
+
+extern "C" ssize_t read(int fd, void* buffer, size_t count) {
+    static auto next = iofault::Next<ssize_t (*)(int, void*, size_t)>("read");
+    if (iofault::g_fault == Fault::ReadFailsHalfway) {
+        ++iofault::g_fired;
+        // The first call reads part of the file; the disk fails after it.
+        if (iofault::g_fired == 1 && count > 1) return next(fd, buffer, count / 2);
+        errno = EIO;
+        return -1;
+    }
+    return next(fd, buffer, count);
+}

@@ -1,5 +1,5 @@
 // Fault injection for file writing: this test program defines its own
-// write(), fsync(), close() and rename(), which pass every call through to
+// write(), fsync(), close(), rename() and read(), which pass every call through to
 // the C library until a test arms a fault. Only code that calls these
 // functions directly is affected (the profile storage does); the C library's
 // own buffered output (gtest's reports) does not go through them.
@@ -16,6 +16,7 @@ enum class Fault {
     SyncFails,          // fsync reports EIO
     CloseFails,         // close reports EIO (the descriptor is released all the same)
     RenameFails,        // rename reports EXDEV
+    ReadFailsHalfway,   // read gives the first half of what is asked, then EIO
 };
 
 // Arms `fault` until Disarm(); calls before the fault point pass through.

@@ -106,6 +106,41 @@ TEST_F(DialogTest, ReturnAndEscapeWinOverTheMouse) {
     }
 }
 
+TEST_F(DialogTest, AReshownDialogAnswersOnlyToInputMadeWhileItIsShown) {
+    CDialogConfirmation* dialog = CDialogConfirmation::Instance();
+    struct Case {
+        const char* what;
+        int key;              // answers the first showing while the button is down on "Yes"
+        bool heldAtReshow;    // the button is still down when the dialog shows again
+    };
+    const Case cases[] = {
+        {"Return, button released while hidden", kReturn, false},
+        {"Escape, button released while hidden", kEscape, false},
+        {"Return, button still held at the next showing", kReturn, true},
+        {"Escape, button still held at the next showing", kEscape, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialog->Show(0, "Delete notch?");
+        Ask(kFirstX, kButtonY, false);
+        Ask(kFirstX, kButtonY, true);  // pressed on "Yes"
+        EXPECT_NE(Ask(kFirstX, kButtonY, true, c.key), 0);
+        dialog->Show(0, nullptr);
+        Input(kFirstX, kButtonY, c.heldAtReshow);
+        engine.EndFrame();
+
+        dialog->Show(0, "Delete notch?");
+        if (c.heldAtReshow) {
+            EXPECT_EQ(Ask(kFirstX, kButtonY, true), 0);
+        }
+        for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Ask(kFirstX, kButtonY, false), 0) << frame;
+        // A click made now answers.
+        EXPECT_EQ(Ask(kSecondX, kButtonY, true), 0);
+        EXPECT_EQ(Ask(kSecondX, kButtonY, false), CDialogConfirmation::kNo);
+        dialog->Show(0, nullptr);
+    }
+}
+
 TEST_F(DialogTest, ShowWithNullHidesKeepsTheQuestionAndStoresTheKind) {
     CDialogConfirmation* dialog = CDialogConfirmation::Instance();
     dialog->Show(1, "Export session to HTML and start new one?");
@@ -216,6 +251,25 @@ TEST_F(CommentsTest, EscapeAndCancelKeepTheOldComment) {
         EXPECT_FALSE(dialog->IsVisible());
         EXPECT_FALSE(dialog->StoredOnClose());
         EXPECT_EQ(session.notches[0].comments, "old");
+    }
+}
+
+TEST_F(CommentsTest, AReshownDialogDoesNotCloseOnAClickOfItsFormerShowing) {
+    CComments* dialog = CComments::Instance();
+    for (bool heldAtReshow : {false, true}) {
+        SCOPED_TRACE(heldAtReshow ? "button still held" : "button released while hidden");
+        dialog->Show(0);
+        Edit(kFirstX, kButtonY, false, 0, 0);
+        Edit(kFirstX, kButtonY, true, 0, 0);  // pressed on "OK"
+        ASSERT_TRUE(Edit(kFirstX, kButtonY, true, kEscape, kEscape));
+        Input(kFirstX, kButtonY, heldAtReshow);
+        engine.EndFrame();
+
+        dialog->Show(1);
+        for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(Edit(kFirstX, kButtonY, false, 0, 0)) << frame;
+        EXPECT_TRUE(dialog->IsVisible());
+        EXPECT_FALSE(Edit(kFirstX, kButtonY, true, 0, 0));
+        EXPECT_TRUE(Edit(kFirstX, kButtonY, false, 0, 0)) << "a click made now closes it";
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/notches.h"
 #include "app/notches_tooltip.h"
+#include "app/screen_note.h"
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/tooltip.h"
@@ -214,6 +215,120 @@ TEST_F(TimingScreen, AStalledFrameStillCountsInFull) {
     EXPECT_NEAR(Session()->notches[0].time, 1.5f + 11 * kFrame, 1e-3);
 }
 
+TEST_F(TimingScreen, ASolveIsTimedFromTheReleaseOfSpaceToThePressThatStopsIt) {
+    // Stamps that fall between frames, as the engine reports them.
+    struct Case {
+        const char* what;
+        bool instantReadyTap;  // space pressed and released before one frame
+    };
+    for (const Case& c : {Case{"space held, then released", false}, Case{"an instant tap of space", true}}) {
+        SCOPED_TRACE(c.what);
+        Step(kSpace);
+        Steps(3);
+        m_engine.pressedKeyTime = m_clockMs - 3.0;
+        if (c.instantReadyTap) m_engine.releaseTimes[kSpace] = m_clockMs - 2.5;
+        else m_engine.heldKeys.insert(kSpace);
+        Step(kSpace);
+        ASSERT_EQ(m_screen->GetState(), TIMING_READY);
+        if (!c.instantReadyTap) {
+            Steps(5);
+            m_engine.heldKeys.erase(kSpace);
+            m_engine.releaseTimes[kSpace] = m_clockMs + 7.25;  // before the next frame's reading
+        }
+        const double startMs = m_engine.releaseTimes[kSpace];
+        Step();
+        ASSERT_EQ(m_screen->GetState(), TIMING_RUNNING);
+        Steps(100);
+        m_engine.pressedKeyTime = m_clockMs + 3.5;  // pressed 12.5 ms before the frame that sees it
+        Step('a', 0.016f);
+        ASSERT_EQ(m_screen->GetState(), TIMING_DONE);
+        const double expected = (m_engine.pressedKeyTime - startMs) / 1000.0;
+        EXPECT_FLOAT_EQ(Session()->notches.back().time, static_cast<float>(expected));
+        // What the big timer shows is the stored time.
+        EXPECT_FLOAT_EQ(CProfileData::Instance()->GetStat(0), static_cast<float>(expected));
+        Step(kSpace);
+    }
+}
+
+TEST_F(TimingScreen, ASolveStartedByTheInspectionRunningOutIsTimedFromThatFrame) {
+    for (bool spaceHeld : {false, true}) {
+        SCOPED_TRACE(spaceHeld ? "space held through the end" : "no space");
+        m_engine.releaseTimes[kSpace] = m_clockMs - 1.0;  // an old release must not count
+        Step(kSpace);
+        if (spaceHeld) {
+            m_engine.heldKeys.insert(kSpace);
+            m_engine.pressedKeyTime = m_clockMs;
+            Step(kSpace);
+        }
+        double startMs = 0.0;
+        while (m_screen->GetState() != TIMING_RUNNING) {
+            Step();
+            startMs = m_clockMs;  // the reading of the frame that starts it
+        }
+        m_engine.heldKeys.erase(kSpace);
+        Steps(10);
+        m_engine.pressedKeyTime = m_clockMs + 5.0;
+        Step('a');
+        EXPECT_FLOAT_EQ(Session()->notches.back().time,
+                        static_cast<float>((m_engine.pressedKeyTime - startMs) / 1000.0));
+        Step(kSpace);
+    }
+}
+
+TEST_F(TimingScreen, AltReturnSwitchesOncePerPressOfReturn) {
+    auto windowed = [this] { return m_engine.System_GetFlag(STATE_WINDOWED); };
+    const bool first = windowed();
+    m_engine.heldKeys = {KEY_ANY_ALT, 308, kReturn};
+    m_engine.pressedKeyTime = m_clockMs;
+    Step(kReturn);
+    EXPECT_NE(windowed(), first);
+    // Held: later frames see Return down; with Alt, its repeats are presses.
+    for (int frame = 0; frame < 40; ++frame) {
+        m_engine.pressedKeyTime = m_clockMs;
+        Step(frame % 2 ? kReturn : 0);
+    }
+    EXPECT_NE(windowed(), first) << "one switch for a held Return";
+    // Released and pressed again, even within one frame: the next switch.
+    m_engine.releaseTimes[kReturn] = m_clockMs + 1.0;
+    m_engine.pressedKeyTime = m_clockMs + 2.0;
+    Step(kReturn);
+    EXPECT_EQ(windowed(), first);
+    // Without Alt, Return alone switches nothing.
+    m_engine.heldKeys = {kReturn};
+    m_engine.releaseTimes[kReturn] = m_clockMs + 1.0;
+    m_engine.pressedKeyTime = m_clockMs + 2.0;
+    Step(kReturn);
+    EXPECT_EQ(windowed(), first);
+}
+
+TEST_F(TimingScreen, CommentsKeyDoesNothingFromTheInspectionToTheStop) {
+    StartSolve();
+    Step('a');  // one solve to comment
+    Step(kSpace);
+    // Scramble, inspection, the frame that makes the timer ready, ready, the
+    // frame the clock starts in (space released), running.
+    Step('c');
+    EXPECT_TRUE(CComments::Instance()->IsVisible()) << "on the scramble screen it opens";
+    Step(kEscape);
+    Step(kSpace);
+    ASSERT_EQ(m_screen->GetState(), TIMING_INSPECT);
+    Step('c');
+    m_engine.heldKeys.insert(kSpace);
+    Step(kSpace);
+    ASSERT_EQ(m_screen->GetState(), TIMING_READY);
+    Step('c');
+    m_engine.heldKeys.erase(kSpace);
+    Step('c');  // released in the frame that starts the clock
+    EXPECT_EQ(m_screen->GetState(), TIMING_RUNNING);
+    EXPECT_FALSE(CComments::Instance()->IsVisible());
+    Steps(3);
+    Step('c');  // stops the clock and opens nothing
+    EXPECT_EQ(m_screen->GetState(), TIMING_DONE);
+    EXPECT_FALSE(CComments::Instance()->IsVisible());
+    Step('c');
+    EXPECT_TRUE(CComments::Instance()->IsVisible()) << "after the stop it opens again";
+}
+
 TEST_F(TimingScreen, ScrambleKeyDuringInspectionAbandonsIt) {
     std::string first = m_screen->GetScrambleText();
     Step(kSpace);
@@ -243,8 +358,11 @@ TEST_F(TimingScreen, ExitEndsOnYesOrAtOnceWithAltX) {
     Step();
     EXPECT_TRUE(Step(kReturn));
 
+    m_engine.heldKeys = {308, KEY_ANY_ALT};
+    EXPECT_FALSE(Step());
+    EXPECT_TRUE(Step('x')) << "x tapped between two frames";
     m_engine.heldKeys = {308, 'x', KEY_ANY_ALT};
-    EXPECT_TRUE(Step('x'));
+    EXPECT_TRUE(Step()) << "x held";
 }
 
 TEST_F(TimingScreen, PuzzleChangeSelectsItsListAndMakesANewScramble) {
@@ -323,6 +441,45 @@ TEST_F(TimingScreen, ExportOnYesWritesThePageAndStartsANewSession) {
     EXPECT_TRUE(std::filesystem::exists(page)) << page;
     EXPECT_EQ(CProfileData::Instance()->GetCount(), 0);
     EXPECT_EQ(m_screen->GetState(), TIMING_SCRAMBLE);
+}
+
+// A page that cannot be written ends nothing: every solve stays, the profile
+// is not rewritten, and the screen says why until a key or three seconds.
+TEST_F(TimingScreen, AFailedExportKeepsTheSessionAndSaysWhyUntilAKeyOrAFewSeconds) {
+    StartSolve();
+    Step('a');
+    const std::string profilePath = m_folder + "/spinlap.profile";
+    const std::string profileBefore = ReadFile(profilePath);
+    const std::string page = m_screen->GetProfile()->GetExportPath();
+    const std::string label = m_screen->GetSessionLabel();
+    std::filesystem::create_directory(page);
+    testing::internal::CaptureStderr();
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        CDialogConfirmation::Instance()->Show(CSpinLap::kAskExport, "Export session to HTML and start new one?");
+        Step();
+        Step(kReturn);
+        const CScreenNote* note = m_screen->GetNote();
+        ASSERT_TRUE(note->IsVisible());
+        EXPECT_EQ(note->GetText().rfind("Export failed: session-", 0), 0u) << note->GetText();
+        EXPECT_NE(note->GetText().find("a folder has that name"), std::string::npos) << note->GetText();
+        EXPECT_EQ(CProfileData::Instance()->GetCount(), 1);
+        EXPECT_EQ(m_screen->GetSessionLabel(), label);
+        EXPECT_EQ(ReadFile(profilePath), profileBefore);
+        EXPECT_TRUE(std::filesystem::is_directory(page));
+
+        if (attempt == 0) {
+            // Any key, in the very next frame, takes it away.
+            Step('m');
+            EXPECT_FALSE(note->IsVisible());
+        } else {
+            Steps(static_cast<int>(CScreenNote::kSeconds / kFrame) - 2);
+            EXPECT_TRUE(note->IsVisible());
+            Steps(4);
+            EXPECT_FALSE(note->IsVisible());
+        }
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("(EE) Export: could not write"), std::string::npos);
 }
 
 TEST_F(TimingScreen, CommentTypedForTheLastSolveIsStoredAndSaved) {

@@ -1,6 +1,8 @@
 // The HTML page of a session, written by CProfile::ExportHtml.
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -126,37 +128,76 @@ TEST_F(ExportTest, NoNotchesMeansNoFile) {
         EXPECT_EQ(entry.path().filename(), "spinlap.profile");
 }
 
-TEST_F(ExportTest, AFileThatCannotBeCreatedFails) {
+// A folder is no page to step around: the export fails, says why, and the
+// session and its profile stay exactly as they were.
+TEST_F(ExportTest, AFolderWithThePagesNameFailsAndKeepsTheSession) {
     PuzzleSessions stored;
     stored[0].notches = {MakeNotch(1781000000, 3, FLAG_NONE, "R", "")};
     WriteProfile(stored);
+    const std::string profileBefore = ReadFile(m_folder.File("spinlap.profile"));
+    testing::internal::CaptureStderr();
     WithProfile([&](CProfile& profile) {
         profile.SelectPuzzle(0);
         std::filesystem::create_directory(profile.GetExportPath());  // a folder in the way
         EXPECT_FALSE(profile.ExportHtml());
+        EXPECT_EQ(profile.GetExportError(), "session-2026.06.09-1013.html: a folder has that name");
         EXPECT_EQ(CProfileData::Instance()->GetSession(), &profile.GetSessions()[0]);
+        EXPECT_EQ(profile.GetSessions()[0].notches.size(), 1u);
+        EXPECT_EQ(profile.GetExportedPath(), "");
     });
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("(EE) Export: could not write"), std::string::npos);
+    EXPECT_EQ(ReadFile(m_folder.File("spinlap.profile")), profileBefore);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"session-2026.06.09-1013.html", "spinlap.profile"}));
 }
 
-// Two sessions started in the same minute share a file name; the second
-// export replaces the first page entirely.
-TEST_F(ExportTest, ASecondExportOverwritesTheFirst) {
-    PuzzleSessions stored;
-    stored[1].notches = {MakeNotch(1781000000, 3, FLAG_NONE, "first", ""),
-                         MakeNotch(1781000001, 4, FLAG_NONE, "second", "")};
-    WriteProfile(stored);
-    std::string path;
-    WithProfile([&](CProfile& profile) {
-        profile.SelectPuzzle(1);
-        path = profile.GetExportPath();
-        EXPECT_TRUE(profile.ExportHtml());
-        CProfileData::Instance()->DeleteLast();
-        EXPECT_TRUE(profile.ExportHtml());
-    });
-    const std::string page = ReadFile(path);
-    EXPECT_NE(page.find(">first<"), std::string::npos);
-    EXPECT_EQ(page.find(">second<"), std::string::npos);
-    EXPECT_EQ(page.find("</html>"), page.rfind("</html>"));
+// Two sessions started in the same minute share a name; whatever holds the
+// name already (a page, a link to one, a dangling link) is left alone and
+// the new page takes the next free number.
+TEST_F(ExportTest, APageIsNeverReplaced) {
+    enum Taker { kPage, kLinkToPage, kDanglingLink };
+    for (Taker taker : {kPage, kLinkToPage, kDanglingLink}) {
+        SCOPED_TRACE(taker);
+        std::filesystem::remove_all(m_folder.Path());
+        std::filesystem::create_directory(m_folder.Path());
+        PuzzleSessions stored;
+        stored[1].notches = {MakeNotch(1781000000, 3, FLAG_NONE, "first", ""),
+                             MakeNotch(1781000001, 4, FLAG_NONE, "second", "")};
+        WriteProfile(stored);
+        const std::string first = m_folder.File("session-2026.06.09-1013.html");
+        const std::string other = m_folder.File("earlier.html");
+        WriteFile(other, "an earlier page");
+        if (taker == kPage) WriteFile(first, "an earlier page");
+        if (taker == kLinkToPage) std::filesystem::create_symlink(other, first);
+        if (taker == kDanglingLink) std::filesystem::create_symlink(m_folder.File("gone.html"), first);
+        std::vector<std::string> written;
+        WithProfile([&](CProfile& profile) {
+            profile.SelectPuzzle(1);
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_TRUE(profile.ExportHtml()) << profile.GetExportError();
+                written.push_back(profile.GetExportedPath());
+            }
+        });
+        EXPECT_EQ(written, (std::vector<std::string>{m_folder.File("session-2026.06.09-1013-2.html"),
+                                                     m_folder.File("session-2026.06.09-1013-3.html")}));
+        EXPECT_EQ(ReadFile(other), "an earlier page");
+        if (taker == kPage) {
+            EXPECT_EQ(ReadFile(first), "an earlier page");
+        } else {
+            EXPECT_TRUE(std::filesystem::is_symlink(first));
+        }
+        EXPECT_FALSE(std::filesystem::exists(m_folder.File("gone.html")));
+        for (const std::string& page : written) {
+            const std::string text = ReadFile(page);
+            EXPECT_NE(text.find(">second<"), std::string::npos);
+            EXPECT_EQ(text.find("</html>"), text.size() - 8);
+            EXPECT_EQ(std::filesystem::status(page).permissions() & std::filesystem::perms::all,
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        }
+    }
 }
 
 TEST(ExportHtml, WritersWaitForAnOpenFileAndTheFootIsWrittenOnce) {

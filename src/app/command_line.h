@@ -1,0 +1,18 @@
+// What the program was asked to do on its command line. With no arguments it
+// starts the timer, as always.
+#pragma once
+
+#include <string>
+
+struct CommandLine {
+    enum class Action { Run, Help, Import, Wrong };
+    Action action = Action::Run;
+    std::string file;    // Import: the file to read
+    std::string puzzle;  // Import: --puzzle NAME, empty when not given
+    std::string error;   // Wrong: what is wrong
+};
+
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The usage text of --help.
+extern const char* const kUsage;

@@ -1,0 +1,153 @@
+#include "app/import_command.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/folder_lock.h"
+#include "puzzles/catalogue.h"
+#include "session/solve_import.h"
+#include "session/storage.h"
+
+namespace {
+
+// Far above any real export (100,000 solves take about 10 MB).
+const size_t kMaxFileBytes = size_t(512) << 20;
+
+// The whole file; false with `reason` when it cannot be read. A missing file
+// sets `missing` when that is given, and is no failure then.
+bool ReadWhole(const std::string& path, std::string* text, std::string* reason, bool* missing = nullptr) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (missing && errno == ENOENT) {
+            *missing = true;
+            return true;
+        }
+        *reason = std::strerror(errno);
+        return false;
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            *reason = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (text->size() + static_cast<size_t>(got) > kMaxFileBytes) {
+            *reason = "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+            ::close(fd);
+            return false;
+        }
+        text->append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return true;
+}
+
+std::string PuzzleNames() {
+    std::string names;
+    for (int puzzle = 0; puzzle < kPuzzleCount; ++puzzle) names += std::string(kPuzzleShortNames[puzzle]) + ", ";
+    return names + "sq1";
+}
+
+}  // namespace
+
+int ImportIntoFolder(const std::string& folder, const std::string& file, const std::string& puzzleName,
+                     std::FILE* out, std::FILE* err) {
+    int forced = kPuzzleFromFile;
+    if (!puzzleName.empty()) {
+        forced = PuzzleByName(puzzleName);
+        if (forced < 0) {
+            std::fprintf(err, "Lapvane: no puzzle is called \"%s\"; the names are: %s\n", puzzleName.c_str(),
+                         PuzzleNames().c_str());
+            return 2;
+        }
+    }
+
+    // The file is read and checked whole before the profile is touched.
+    ImportResult result;
+    {
+        std::string text, reason;
+        if (!ReadWhole(file, &text, &reason)) {
+            std::fprintf(err, "Lapvane: cannot read %s (%s); nothing was imported\n", file.c_str(), reason.c_str());
+            return 1;
+        }
+        if (!ReadImport(text, forced, &result, &reason)) {
+            std::fprintf(err, "Lapvane: %s: %s; nothing was imported\n", file.c_str(), reason.c_str());
+            return 1;
+        }
+    }
+
+    if (folder.empty()) {
+        std::fprintf(err, "Lapvane: there is no per-user folder to import into; nothing was imported\n");
+        return 1;
+    }
+
+    // While the program runs it saves its own session over the profile.
+    CFolderLock lock(folder);
+    if (lock.GetState() != CFolderLock::State::Held) {
+        std::fprintf(err, "Lapvane: %s; nothing was imported%s\n", lock.GetMessage().c_str(),
+                     lock.GetState() == CFolderLock::State::HeldByOther ? " (close it, then import again)" : "");
+        return 1;
+    }
+
+    const std::string profilePath = folder + "/spinlap.profile";
+    std::string profileText, reason;
+    bool missing = false;
+    if (!ReadWhole(profilePath, &profileText, &reason, &missing)) {
+        std::fprintf(err, "Lapvane: cannot read the profile %s (%s); nothing was imported\n", profilePath.c_str(),
+                     reason.c_str());
+        return 1;
+    }
+    PuzzleSessions sessions;
+    CStorage storage;
+    storage.Parse(profileText, sessions);
+    // Saving would drop lines that make no solve; the program keeps a copy of
+    // such a profile aside when it starts, and saves it clean.
+    if (storage.GetUnusedLines() != 0) {
+        std::fprintf(err,
+                     "Lapvane: the profile %s holds lines that are no solves; start Lapvane once (it keeps a "
+                     "copy of the file aside), then import again; nothing was imported\n",
+                     profilePath.c_str());
+        return 1;
+    }
+    profileText.clear();
+
+    const PuzzleMergeCounts counts = MergeImport(result.solves, sessions);
+    size_t added = 0, duplicates = 0;
+    for (const MergeCounts& count : counts) {
+        added += count.added;
+        duplicates += count.duplicates;
+    }
+    if (added > 0) {
+        errno = 0;
+        if (!storage.Save(profilePath, sessions)) {
+            std::fprintf(err, "Lapvane: cannot write the profile %s (%s); it keeps what it held, nothing was "
+                              "imported\n",
+                         profilePath.c_str(), errno ? std::strerror(errno) : "unknown error");
+            return 1;
+        }
+    }
+
+    std::fprintf(out, "Read %s from %s\n", result.format.c_str(), file.c_str());
+    for (int puzzle = 0; puzzle < kPuzzleCount; ++puzzle) {
+        if (counts[puzzle].added == 0 && counts[puzzle].duplicates == 0) continue;
+        std::fprintf(out, "  %s: %zu added, %zu already there\n", kPuzzleShortNames[puzzle], counts[puzzle].added,
+                     counts[puzzle].duplicates);
+    }
+    for (const std::string& line : result.skipped) std::fprintf(out, "Skipped %s\n", line.c_str());
+    if (result.invalid > 0)
+        std::fprintf(out, "Skipped %zu solves with an impossible time, date or penalty, or lines that are no solve\n",
+                     result.invalid);
+    if (added + duplicates == 0) {
+        std::fprintf(err, "Lapvane: %s holds no solve Lapvane can keep; nothing was imported\n", file.c_str());
+        return 1;
+    }
+    std::fprintf(out, "%zu solves added to %s\n", added, profilePath.c_str());
+    return 0;
+}

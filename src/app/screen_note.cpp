@@ -1,0 +1,45 @@
+#include "app/screen_note.h"
+
+#include "engine/core/qvx.h"
+#include "helpers/qvxxFont/qvxFontX.h"
+
+namespace {
+// The session label's place.
+constexpr float kCentreX = 400.0f;
+constexpr float kLineY = 24.0f;
+constexpr float kMaxWidth = 460.0f;  // inside the main panel of the background (x 156 to 644)
+// Amber: it must stand out from the grey label it replaces, and it is not
+// the accent green that means "done".
+constexpr uint32_t kColour = 0xFFFFC857;
+}  // namespace
+
+CScreenNote::CScreenNote(qvxFontX* font) : m_engine(Engine_Acquire()), m_font(font) {}
+
+CScreenNote::~CScreenNote() { m_engine->Engine_Release(); }
+
+void CScreenNote::Show(const std::string& text) {
+    m_text = text;
+    m_left = kSeconds;
+}
+
+void CScreenNote::Update(float dt) {
+    if (!IsVisible()) return;
+    if (m_engine->Input_PressedKey() != 0) {
+        m_left = 0.0f;
+        return;
+    }
+    m_left -= dt;
+}
+
+void CScreenNote::Render() {
+    if (!IsVisible() || !m_font) return;
+    const uint32_t colour = m_font->GetColor();
+    const float scale = m_font->GetScale();
+    // A long note (a long file name) is drawn smaller rather than cut.
+    const float width = m_font->GetTextWidth(m_text.c_str(), false);
+    if (width > kMaxWidth) m_font->SetScale(scale * kMaxWidth / width);
+    m_font->SetColor(kColour);
+    m_font->RenderText(kCentreX, kLineY, 2, m_text.c_str());
+    m_font->SetColor(colour);
+    m_font->SetScale(scale);
+}

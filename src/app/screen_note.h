@@ -1,0 +1,38 @@
+// CScreenNote: a short note on the timing screen, where the user is looking:
+// what just happened to a file ("Export failed: ..."), for a few seconds or
+// until the next key or click, whichever comes first. It is drawn centred in
+// the session line at the top of the screen, in place of the session label.
+#pragma once
+
+#include <string>
+
+class QVX;
+class qvxFontX;
+
+class CScreenNote {
+public:
+    static constexpr float kSeconds = 3.0f;  // how long a note stays without a key
+
+    explicit CScreenNote(qvxFontX* font);  // not owned; null draws nothing
+    virtual ~CScreenNote();
+    CScreenNote(const CScreenNote&) = delete;
+    CScreenNote& operator=(const CScreenNote&) = delete;
+
+    // Shows `text` (one line) for kSeconds, replacing any note shown.
+    void Show(const std::string& text);
+    // Once a frame, before anything in that frame may call Show: counts the
+    // time down, and a key or button pressed in this frame hides the note.
+    void Update(float dt);
+    // Draws the note while it shows; the caller draws its session label
+    // only while IsVisible() is false.
+    void Render();
+
+    bool IsVisible() const { return m_left > 0.0f; }
+    const std::string& GetText() const { return m_text; }
+
+private:
+    QVX* m_engine;      // own reference, released in the destructor
+    qvxFontX* m_font;   // not owned
+    std::string m_text;
+    float m_left = 0.0f;  // seconds until the note goes
+};

@@ -1,0 +1,213 @@
+// The command line's import into a data folder: what it writes, what it
+// prints, and that a failure of any kind leaves the profile byte for byte.
+#include "app/import_command.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+#include "app/folder_lock.h"
+#include "session/storage.h"
+#include "support/temp_files.h"
+
+namespace {
+
+std::string FixturePath(const char* name) {
+    return std::string(LAPVANE_SOURCE_DIR) + "/tests/fixtures/import/" + name;
+}
+
+struct ImportRun {
+    int code;
+    std::string out, err;
+};
+
+// Runs the import with its output caught in memory.
+ImportRun Import(const std::string& folder, const std::string& file, const std::string& puzzle = "") {
+    char* outText = nullptr;
+    char* errText = nullptr;
+    size_t outSize = 0, errSize = 0;
+    std::FILE* out = open_memstream(&outText, &outSize);
+    std::FILE* err = open_memstream(&errText, &errSize);
+    ImportRun run;
+    run.code = ImportIntoFolder(folder, file, puzzle, out, err);
+    std::fclose(out);
+    std::fclose(err);
+    run.out.assign(outText, outSize);
+    run.err.assign(errText, errSize);
+    std::free(outText);
+    std::free(errText);
+    return run;
+}
+
+Notch MakeSolve(int64_t date, float time, int flag, const std::string& scramble, const std::string& comment) {
+    Notch notch;
+    notch.date = date;
+    notch.time = time;
+    notch.flag = flag;
+    notch.scramble = scramble;
+    notch.comments = comment;
+    return notch;
+}
+
+class ImportCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PuzzleSessions earlier;
+        earlier[1].notches = {MakeSolve(1600000060, 14.5f, FLAG_NONE, "already here", "mine")};
+        ASSERT_TRUE(CStorage().Save(Profile(), earlier));
+    }
+    std::string Profile() const { return m_folder.File("spinlap.profile"); }
+    PuzzleSessions Stored() const {
+        PuzzleSessions sessions;
+        CStorage().Load(Profile(), sessions);
+        return sessions;
+    }
+
+    TempFolder m_folder;
+};
+
+TEST_F(ImportCommand, AddsTheSolvesInDateOrderAndASecondImportAddsNothing) {
+    const ImportRun first = Import(m_folder.Path(), FixturePath("cstimer.json"));
+    EXPECT_EQ(first.code, 0) << first.err;
+    EXPECT_NE(first.out.find("Read csTimer export from "), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("  2x2x2: 1 added, 0 already there\n  3x3x3: 3 added, 0 already there\n"),
+              std::string::npos)
+        << first.out;
+    EXPECT_NE(first.out.find("Skipped session \"Clock\" (type \"clkwca\", 2 solves)"), std::string::npos)
+        << first.out;
+
+    // Exactly as the file says, merged with the solve that was there.
+    const PuzzleSessions stored = Stored();
+    struct Row {
+        int64_t date;
+        float time;
+        int flag;
+        const char* scramble;
+        const char* comment;
+    };
+    const Row expected[] = {
+        {1600000000, 12.345f, FLAG_NONE, "R U R' U'", ""},
+        {1600000050, 20.5f, FLAG_DNF, "L D", "gave up \"early\" second line"},
+        {1600000060, 14.5f, FLAG_NONE, "already here", "mine"},
+        {1600000100, 10.0f, FLAG_PLUS2, "F2 B2", "plus two"},
+    };
+    ASSERT_EQ(stored[1].notches.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const Notch& notch = stored[1].notches[i];
+        EXPECT_EQ(notch.date, expected[i].date) << i;
+        EXPECT_EQ(std::lround(notch.time * 1000.0f), std::lround(expected[i].time * 1000.0f)) << i;
+        EXPECT_EQ(notch.flag, expected[i].flag) << i;
+        EXPECT_EQ(notch.scramble, expected[i].scramble) << i;
+        EXPECT_EQ(notch.comments, expected[i].comment) << i;
+    }
+    ASSERT_EQ(stored[0].notches.size(), 1u);
+
+    const std::string before = ReadFile(Profile());
+    const ImportRun second = Import(m_folder.Path(), FixturePath("cstimer.json"));
+    EXPECT_EQ(second.code, 0) << second.err;
+    EXPECT_NE(second.out.find("  3x3x3: 0 added, 3 already there\n"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("0 solves added"), std::string::npos) << second.out;
+    EXPECT_EQ(ReadFile(Profile()), before);
+
+    // Twisty Timer's file goes to the same sessions; forced to one puzzle here.
+    const ImportRun twisty = Import(m_folder.Path(), FixturePath("twisty.csv"), "Pyraminx");
+    EXPECT_EQ(twisty.code, 0) << twisty.err;
+    EXPECT_EQ(Stored()[7].notches.size(), 4u);
+}
+
+TEST_F(ImportCommand, AFileThatCannotBeReadChangesNothing) {
+    const std::string before = ReadFile(Profile());
+    struct Case {
+        const char* name;
+        std::string content;  // written to the file; "-" for no file at all
+        const char* message;
+    };
+    const Case cases[] = {
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "not a csTimer export (JSON) nor a Twisty Timer"},
+        {"empty", "", "the file is empty"},
+        {"truncated json", "{\"session1\":[[[0,12345],\"R U\",\"\",16000", "the JSON cannot be read"},
+        {"wrong header", "Puzzle,Time,Date\n333,1000,1600000000000\n", "not a csTimer export (JSON) nor"},
+        {"missing", "-", "cannot read"},
+        {"only unknown puzzles", "Puzzle,Category,Time(millis),Date(millis),Scramble,Penalty,Comment\n"
+                                 "skewb;Normal;1000;1600000000000;x;0;\n",
+         "holds no solve Lapvane can keep"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = m_folder.File("import-file");
+        std::filesystem::remove(file);
+        if (c.content != "-") WriteFile(file, c.content);
+        const ImportRun run = Import(m_folder.Path(), file);
+        EXPECT_NE(run.code, 0) << c.name;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find("nothing was imported"), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(ReadFile(Profile()), before) << c.name;
+    }
+    EXPECT_EQ(Import(m_folder.Path(), FixturePath("twisty.csv"), "clock").code, 2);
+    EXPECT_EQ(ReadFile(Profile()), before);
+}
+
+TEST_F(ImportCommand, RefusesWhileTheProgramRunsOnTheFolderOrTheProfileHoldsOtherLines) {
+    const std::string before = ReadFile(Profile());
+    {
+        CFolderLock running(m_folder.Path());
+        ASSERT_EQ(running.GetState(), CFolderLock::State::Held);
+        const ImportRun run = Import(m_folder.Path(), FixturePath("cstimer.json"));
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find("already running"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile(Profile()), before);
+    }
+    // Saving would drop a line the program keeps aside for the user.
+    WriteFile(Profile(), before + "3X3X3 = not a solve\n");
+    const ImportRun run = Import(m_folder.Path(), FixturePath("cstimer.json"));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("holds lines that are no solves"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(Profile()), before + "3X3X3 = not a solve\n");
+}
+
+TEST_F(ImportCommand, IntoAFolderWithoutAProfileOneIsMade) {
+    TempFolder empty;
+    const ImportRun run = Import(empty.Path(), FixturePath("cstimer_strings.json"), "");
+    EXPECT_EQ(run.code, 0) << run.err;
+    PuzzleSessions stored;
+    ASSERT_TRUE(CStorage().Load(empty.File("spinlap.profile"), stored));
+    EXPECT_EQ(stored[6].notches.size(), 1u);
+    EXPECT_EQ(stored[9].notches.size(), 1u);
+}
+
+TEST(CommandLineArguments, AreReadStrictly) {
+    struct Case {
+        std::vector<const char*> args;
+        CommandLine::Action action;
+        const char* file;
+        const char* puzzle;
+    };
+    const Case cases[] = {
+        {{"spinlap"}, CommandLine::Action::Run, "", ""},
+        {{"spinlap", "--help"}, CommandLine::Action::Help, "", ""},
+        {{"spinlap", "--import", "a.json"}, CommandLine::Action::Import, "a.json", ""},
+        {{"spinlap", "--puzzle", "sq1", "--import", "b.csv"}, CommandLine::Action::Import, "b.csv", "sq1"},
+        {{"spinlap", "--import"}, CommandLine::Action::Wrong, "", ""},
+        {{"spinlap", "--puzzle", "sq1"}, CommandLine::Action::Wrong, "", ""},
+        {{"spinlap", "--import", "a", "--import", "b"}, CommandLine::Action::Wrong, "", ""},
+        {{"spinlap", "a.json"}, CommandLine::Action::Wrong, "", ""},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = ParseCommandLine(static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_EQ(line.action, c.action) << c.args.size();
+        if (c.action == CommandLine::Action::Import) {
+            EXPECT_EQ(line.file, c.file);
+            EXPECT_EQ(line.puzzle, c.puzzle);
+        }
+        if (c.action == CommandLine::Action::Wrong) {
+            EXPECT_FALSE(line.error.empty());
+        }
+    }
+}
+
+}  // namespace
