@@ -7,6 +7,7 @@
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/gui_button.h"
+#include "app/widgets/plain_key.h"
 #include "app/widgets/tooltip.h"
 #include "engine/core/qvx.h"
 #include "engine/resources/resource_manager.h"
@@ -174,7 +175,7 @@ bool CSpinLap::Frame() {
         HandleLogos();
         int clicked = m_buttons->Update(dt);
         if (!m_data->IsSolving()) {
-            switch (m_engine->Input_PressedKey()) {
+            switch (PlainPressedKey(*m_engine)) {
             case kKeyC:
                 if (m_data->GetCount() > 0) m_comments->Show(m_data->GetCount() - 1);
                 HandleButton(clicked);
@@ -197,9 +198,10 @@ bool CSpinLap::Frame() {
         StepTiming(dt);
     }
 
-    if (m_engine->Input_IsDown(KEY_ANY_CTRL) && m_engine->Input_PressedKey() == kKeyS)
-        m_engine->System_SaveScreenshot(nullptr);
-    if (m_engine->Input_IsHeld(KEY_ANY_ALT) && m_engine->Input_IsDown(kKeyReturn))
+    // Shortcuts, whatever is open: the keys above never see them as plain keys.
+    if (PressedWith(*m_engine, KEYMOD_CTRL, kKeyS)) m_engine->System_SaveScreenshot(nullptr);
+    // Once per press of Return, not in every frame both keys stay down.
+    if (PressedWith(*m_engine, KEYMOD_ALT, kKeyReturn))
         m_engine->System_SetFlag(STATE_WINDOWED, !m_engine->System_GetFlag(STATE_WINDOWED));
     if (m_engine->Input_IsHeld(kKeyLeftAlt) && m_engine->Input_IsDown(kKeyX)) return true;
     return false;
@@ -207,7 +209,7 @@ bool CSpinLap::Frame() {
 
 void CSpinLap::StepTiming(float dt) {
     if (m_confirmation->IsVisible()) return;
-    bool space = m_engine->Input_PressedKey() == kKeySpace;
+    bool space = PlainPressedKey(*m_engine) == kKeySpace;
     switch (m_state) {
     case TIMING_SCRAMBLE:
         if (space) {
@@ -261,6 +263,18 @@ void CSpinLap::StepTiming(float dt) {
     }
 }
 
+std::string CSpinLap::BigTimeText() const {
+    CHumanTime human;
+    const PuzzleSession* session = m_data->GetSession();
+    // The running clock shows the time growing; a stopped solve is shown as
+    // the time list shows it, penalty included.
+    if (m_state == TIMING_RUNNING || !session || session->notches.empty())
+        return human.Format(m_data->GetStat(STAT_LAST));
+    const Notch& last = session->notches.back();
+    if (last.flag == FLAG_DNF) return "DNF";
+    return human.Format(last.flag == FLAG_PLUS2 ? last.time + 2.0f : last.time);
+}
+
 void CSpinLap::Render() {
     m_engine->Render_Begin(0);
     if (m_background) m_background->RenderAtPosition();
@@ -285,8 +299,7 @@ void CSpinLap::Render() {
         break;
     default:
         if (m_fntTitle) m_fntTitle->RenderText(400.0f, 60.0f, 2, "YOUR TIME");
-        if (m_fntTimerBig)
-            m_fntTimerBig->RenderText(400.0f, 105.0f, 2, human.Format(m_data->GetStat(0)).c_str());
+        if (m_fntTimerBig) m_fntTimerBig->RenderText(400.0f, 105.0f, 2, BigTimeText().c_str());
         break;
     }
 

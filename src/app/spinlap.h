@@ -66,6 +66,9 @@ public:
     CProfile* GetProfile() const { return m_profile.get(); }
     CPuzzles* GetPuzzles() const { return m_puzzles.get(); }
     CNotches* GetNotches() const { return m_notches.get(); }
+    // The big timer's text after "YOUR TIME": the running clock, or the last
+    // solve as the time list shows it (+2 added, "DNF").
+    std::string BigTimeText() const;
 
 private:
     void HandleButton(int id);

@@ -27,6 +27,7 @@ void FakeEngine::Install() {
 void FakeEngine::EndFrame() {
     pressedKey = 0;
     typedChar = 0;
+    keyModifiers = 0;
     wheel = 0;
     elapsed += delta;
 }

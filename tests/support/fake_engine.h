@@ -25,6 +25,7 @@ public:
     float elapsed = 0.0f;
     int pressedKey = 0;
     int typedChar = 0;
+    int keyModifiers = 0;          // KEYMOD_* that came with this frame's key presses
     int wheel = 0;
     float cursorX = 0.0f, cursorY = 0.0f;
     bool cursorInside = true;
@@ -124,6 +125,7 @@ public:
     const char* Input_KeyName(int) override { return "key"; }
     int Input_PressedKey() override { return pressedKey; }
     int Input_TypedChar() override { return typedChar; }
+    int Input_KeyModifiers() override { return keyModifiers; }
     bool Input_CursorInside() override { return cursorInside; }
     int Input_WheelDelta() override { return wheel; }
     qvxMusic Music_Open(const char*, uint32_t) override { return nullptr; }

@@ -10,6 +10,7 @@ struct InputState {
     bool keyLatch = false;   // a pressed key was taken and not yet released
     bool latchWithModifiers = false;  // the latched key came with modifier keys
     int typedChar = 0;       // UTF-16 unit of the last key press this frame
+    int keyModifiers = 0;    // KEYMOD_* held at any key press this frame
     int wheel = 0;           // up -1, down +1 per step
     float mouseX = 0.0f, mouseY = 0.0f;
     bool mouseInside = false;

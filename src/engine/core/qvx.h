@@ -107,6 +107,12 @@ constexpr int KEY_ANY_SUPER = 330;
 constexpr int KEY_ANY_META = 331;
 constexpr int KEY_LAST = 331;
 
+// Modifier keys that came with a key press (Input_KeyModifiers). AltGr is not
+// Alt: it only chooses a character, like Shift.
+constexpr int KEYMOD_SHIFT = 1;
+constexpr int KEYMOD_CTRL = 2;
+constexpr int KEYMOD_ALT = 4;
+
 // ===== 3. The interface =====================================================
 //
 // Objects are never deleted through QVX; the last Engine_Release destroys the
@@ -190,6 +196,7 @@ public:
     virtual const char* Input_KeyName(int key) = 0;
     virtual int Input_PressedKey() = 0;                               // this frame, 0 if none
     virtual int Input_TypedChar() = 0;                                // UTF-16 unit, 0 if none
+    virtual int Input_KeyModifiers() = 0;  // KEYMOD_* held at this frame's key presses, 0 if none
     virtual bool Input_CursorInside() = 0;
     virtual int Input_WheelDelta() = 0;                               // up -1, down +1 per step
 

@@ -23,11 +23,23 @@ void QVX_main::InputStart() {
     m_input.pressedKey = 0;
     m_input.wheel = 0;
     m_input.typedChar = 0;
+    m_input.keyModifiers = 0;
     m_input.mouseInside = true;
 }
 
 static bool CameWithModifiers(const SDL_keysym& key) {
     return (key.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT | KMOD_META)) != 0;
+}
+
+// The modifiers SDL saw with a key press, read from the press itself: a quick
+// Ctrl+S can be released before the frame that reports the S asks whether
+// Ctrl is held. KMOD_MODE (AltGr) is left out on purpose.
+static int KeyModifiers(const SDL_keysym& key) {
+    int modifiers = 0;
+    if (key.mod & KMOD_SHIFT) modifiers |= KEYMOD_SHIFT;
+    if (key.mod & KMOD_CTRL) modifiers |= KEYMOD_CTRL;
+    if (key.mod & KMOD_ALT) modifiers |= KEYMOD_ALT;
+    return modifiers;
 }
 
 static void RestoreNativeWindow() {
@@ -79,6 +91,7 @@ void QVX_main::PumpEvents() {
                 tookKeyWithModifiers = m_input.latchWithModifiers;
             }
             m_input.typedChar = event.key.keysym.unicode;
+            m_input.keyModifiers |= KeyModifiers(event.key.keysym);
             break;
         case SDL_KEYUP:
             m_input.keyLatch = false;
@@ -158,5 +171,6 @@ const char* QVX_main::Input_KeyName(int key) {
 
 int QVX_main::Input_PressedKey() { return m_input.pressedKey; }
 int QVX_main::Input_TypedChar() { return m_input.typedChar; }
+int QVX_main::Input_KeyModifiers() { return m_input.keyModifiers; }
 bool QVX_main::Input_CursorInside() { return m_input.mouseInside; }
 int QVX_main::Input_WheelDelta() { return m_input.wheel; }

@@ -293,6 +293,7 @@ void QVX_main::ResetFrameInput() {
     m_input.pressedKey = 0;
     m_input.wheel = 0;
     m_input.typedChar = 0;
+    m_input.keyModifiers = 0;
 }
 
 // ---- Shell ----------------------------------------------------------------

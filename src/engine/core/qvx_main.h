@@ -97,6 +97,7 @@ public:
     const char* Input_KeyName(int key) override;
     int Input_PressedKey() override;
     int Input_TypedChar() override;
+    int Input_KeyModifiers() override;
     bool Input_CursorInside() override;
     int Input_WheelDelta() override;
     // --- Music / Sound / Voice
