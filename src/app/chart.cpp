@@ -28,7 +28,10 @@ constexpr uint32_t kDotColor = 0xFFFFFFFF;
 constexpr uint32_t kDnfDotColor = 0xFFFF0000;
 constexpr float kLineZ = 0.5f;
 constexpr float kOverhang = 10.0f;    // axis and guide lines reach past the area on both sides
-constexpr float kLabelDrop = 13.0f;   // the "00.00" label sits this far above the bottom line
+constexpr float kLabelGap = 4.0f;     // between a scale label and the axis line it names
+// Digits fill the lower part of a text line: their middle lies about this
+// share of the line height below the line's top.
+constexpr float kDigitMiddle = 0.7f;
 constexpr float kEndDotScale = 1.5f;  // the first and the last solve of the list
 
 }  // namespace
@@ -141,10 +144,14 @@ void CChart::Render() {
         m_engine->Render_Line(left, m_y, right, m_y, kAxisColor, kLineZ);
         m_engine->Render_Line(left, bottom, right, bottom, kAxisColor, kLineZ);
 
+        // The scale labels sit left of the plot, level with their axis
+        // lines: inside it, the line and the points covered them.
         if (m_font) {
             std::string top = CHumanTime().Format(scale);
-            m_font->RenderBox(m_x + m_width, m_y, 1.0f, 1.0f, ALIGN_RIGHT, top.c_str());
-            m_font->RenderBox(m_x + m_width, bottom - kLabelDrop, 1.0f, 1.0f, ALIGN_RIGHT, "00.00");
+            const float labelRight = left - kLabelGap;
+            const float raise = kDigitMiddle * m_font->GetBoxHeight(0.0f, 0.0f, 1000.0f, 0, "0");
+            m_font->RenderBox(labelRight, m_y - raise, 1.0f, 1.0f, ALIGN_RIGHT, top.c_str());
+            m_font->RenderBox(labelRight, bottom - raise, 1.0f, 1.0f, ALIGN_RIGHT, "00.00");
         }
 
         // Both walks stop at the end of the list or at the first point right

@@ -137,7 +137,7 @@ TEST_F(ChartTest, SingleSolveIsScaledByTheCeilingOfItsTime) {
     }
 }
 
-TEST_F(ChartTest, LabelsShowTheScaleAtTheTopAndZeroAtTheBottom) {
+TEST_F(ChartTest, LabelsShowTheScaleAtTheTopAndZeroAtTheBottomLeftOfThePlot) {
     // The glyphs of the two labels, told apart by their height on screen;
     // the top label is the scale, whole seconds, in the time format.
     struct Case {
@@ -157,22 +157,25 @@ TEST_F(ChartTest, LabelsShowTheScaleAtTheTopAndZeroAtTheBottom) {
         Build();
         Points();
         size_t top = 0, bottom = 0;
-        float rightmost = 0.0f;
+        float rightmost = 0.0f, topInk[2] = {1e9f, -1e9f}, bottomInk[2] = {1e9f, -1e9f};
         for (const Quad& quad : engine.quads) {
             if (!quad.tex || !quad.tex->name.empty()) continue;  // glyphs live on an unnamed atlas
             float middle = (quad.v[0].y + quad.v[2].y) / 2.0f;
-            if (middle < kTop + kHeight / 2.0f) {
-                ++top;
-                rightmost = std::max(rightmost, quad.v[1].x);
-            } else {
-                ++bottom;
-            }
+            float* ink = middle < kTop + kHeight / 2.0f ? topInk : bottomInk;
+            ++(ink == topInk ? top : bottom);
+            ink[0] = std::min(ink[0], quad.v[0].y);
+            ink[1] = std::max(ink[1], quad.v[2].y);
+            rightmost = std::max(rightmost, quad.v[1].x);
         }
         EXPECT_EQ(top, c.topGlyphs);
         EXPECT_EQ(bottom, 5u);  // "00.00"
-        // Right-aligned on the area's right edge.
-        EXPECT_LE(rightmost, kLeft + kWidth + 1.0f);
-        EXPECT_GE(rightmost, kLeft + kWidth - 4.0f);
+        // Right-aligned left of the axis lines' overhang, clear of the plot
+        // where the line and the points would cover them.
+        EXPECT_LE(rightmost, kLeft - 10.0f - 4.0f + 1.0f);
+        EXPECT_GE(rightmost, kLeft - 10.0f - 4.0f - 4.0f);
+        // Each level with its axis line.
+        EXPECT_NEAR((topInk[0] + topInk[1]) / 2.0f, kTop, 3.0f);
+        EXPECT_NEAR((bottomInk[0] + bottomInk[1]) / 2.0f, kBottom, 3.0f);
         chart.reset();
     }
 }
