@@ -35,6 +35,12 @@ constexpr const char* kLogoSites[2] = {"https://www.worldcubeassociation.org/",
 bool Inside(float x, float y, float left, float top, float right, float bottom) {
     return x >= left && x <= right && y >= top && y <= bottom;
 }
+
+// The last part of a path: the notes name files, the folders are known.
+std::string FileName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 }  // namespace
 
 CSpinLap::CSpinLap(CProfile::Clock clock)
@@ -113,6 +119,39 @@ void CSpinLap::HandleButton(int id) {
     }
 }
 
+void CSpinLap::ExportSession() {
+    size_t solves = 0;
+    for (const PuzzleSession& session : m_profile->GetSessions()) solves += session.notches.size();
+    // An empty session has no page to write; starting it anew would only
+    // move its start, so it is left exactly as it is.
+    if (solves == 0) {
+        m_note.Show("Nothing to export");
+        return;
+    }
+    std::string page;
+    if (!m_profile->ExportHtml(&page)) {
+        // Without a complete page the solves exist only here: keep them.
+        m_note.Show("Export failed: the session is kept");
+        return;
+    }
+    m_profile->NewSession();
+    Save();
+    UpdateSessionLabel();
+    NewScramble();
+    m_notches->Refresh();
+    m_chart->Refresh();
+    m_note.Show("Exported: " + FileName(page));
+}
+
+void CSpinLap::SaveScreenshot() {
+    m_engine->System_SaveScreenshot(nullptr);
+    const char* written = m_engine->System_GetText(STATE_LAST_SCREENSHOT);
+    if (written && *written)
+        m_note.Show(std::string("Screenshot saved: ") + FileName(written));
+    else
+        m_note.Show("Screenshot could not be saved");
+}
+
 void CSpinLap::HandleLogos() {
     float x, y;
     m_engine->Input_GetCursor(&x, &y);
@@ -132,6 +171,7 @@ void CSpinLap::HandleLogos() {
 
 bool CSpinLap::Frame() {
     float dt = m_engine->Timer_FrameDelta();
+    m_note.Update();  // before this frame's keys: the key that makes a note never ends it
     m_notchesTooltip->Update(dt);
     m_tooltip->Update(dt);
 
@@ -153,13 +193,7 @@ bool CSpinLap::Frame() {
             if (answer == CDialogConfirmation::kYes) {
                 if (kind == kAskExit) return true;
                 if (kind == kAskExport) {
-                    m_profile->ExportHtml();
-                    m_profile->NewSession();
-                    Save();
-                    UpdateSessionLabel();
-                    NewScramble();
-                    m_notches->Refresh();
-                    m_chart->Refresh();
+                    ExportSession();
                 } else if (kind == kAskDelete) {
                     if (m_data->DeleteLast()) {
                         m_notches->Refresh();
@@ -199,7 +233,7 @@ bool CSpinLap::Frame() {
     }
 
     // Shortcuts, whatever is open: the keys above never see them as plain keys.
-    if (PressedWith(*m_engine, KEYMOD_CTRL, kKeyS)) m_engine->System_SaveScreenshot(nullptr);
+    if (PressedWith(*m_engine, KEYMOD_CTRL, kKeyS)) SaveScreenshot();
     // Once per press of Return, not in every frame both keys stay down.
     if (PressedWith(*m_engine, KEYMOD_ALT, kKeyReturn))
         m_engine->System_SetFlag(STATE_WINDOWED, !m_engine->System_GetFlag(STATE_WINDOWED));
@@ -281,7 +315,8 @@ void CSpinLap::Render() {
     if (m_logo1) m_logo1->RenderAtPosition();
     if (m_logo2) m_logo2->RenderAtPosition();
     if (m_fntVersion) m_fntVersion->RenderTextF(794.0f, 581.0f, 1, "v.%d.%d.%d%s", 0, 4, 339, "b");
-    if (m_fntTimerSmall)
+    // A note takes the session line for a moment.
+    if (!m_note.Render(m_fntTimerSmall) && m_fntTimerSmall)
         m_fntTimerSmall->RenderTextF(400.0f, 24.0f, 2, "Session: %s", m_sessionLabel.c_str());
 
     CHumanTime human;

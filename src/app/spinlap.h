@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/screen_note.h"
 #include "puzzles/scramble.h"
 #include "session/profile.h"
 
@@ -66,12 +67,15 @@ public:
     CProfile* GetProfile() const { return m_profile.get(); }
     CPuzzles* GetPuzzles() const { return m_puzzles.get(); }
     CNotches* GetNotches() const { return m_notches.get(); }
+    const CScreenNote& GetNote() const { return m_note; }
     // The big timer's text after "YOUR TIME": the running clock, or the last
     // solve as the time list shows it (+2 added, "DNF").
     std::string BigTimeText() const;
 
 private:
     void HandleButton(int id);
+    void ExportSession();
+    void SaveScreenshot();
     void StepTiming(float dt);
     void HandleLogos();
     void Save();
@@ -105,5 +109,6 @@ private:
     float m_inspection = 0.0f;
     CScramble m_scramble;
     std::string m_sessionLabel;
+    CScreenNote m_note;  // says what a shortcut or an export did
     int m_lastPuzzle = 11;  // no puzzle yet, so the first frame takes the change path
 };

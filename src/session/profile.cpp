@@ -215,7 +215,7 @@ std::string CProfile::GetExportPath() const {
            ".html";
 }
 
-bool CProfile::ExportHtml() {
+bool CProfile::ExportHtml(std::string* writtenPage) {
     size_t total = 0;
     for (const PuzzleSession& session : m_sessions) total += session.notches.size();
     if (total == 0 || m_folder.empty()) return false;
@@ -236,6 +236,7 @@ bool CProfile::ExportHtml() {
     }
     page.Close();
     std::printf("Session saved to: %s\n", fileName.c_str());
+    if (writtenPage) *writtenPage = fileName;
     // Its statistics are current already: the loop recalculated every
     // session with notches and the others were recalculated when selected.
     m_data->Attach(m_currentSession);

@@ -44,8 +44,9 @@ public:
     void NewSession();
 
     // Writes the session to GetExportPath(); false when there is no notch at
-    // all or the file cannot be created.
-    bool ExportHtml();
+    // all or the file cannot be created. `page`, when given, receives the
+    // path of the page written.
+    bool ExportHtml(std::string* page = nullptr);
 
     // Writes every notch to the profile file now. The timing screen calls it
     // after every change of the notches (a solve stops, a penalty changes, a

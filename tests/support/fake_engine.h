@@ -34,6 +34,7 @@ public:
     struct TextureSize { int width, height; };
     std::map<std::string, TextureSize> textureSizes;  // Texture_LoadFile succeeds for these names
     std::string userFolder;        // returned for STATE_USER_FOLDER
+    std::string lastScreenshot;    // returned for STATE_LAST_SCREENSHOT
     std::string exeFolder = "./";
     uint32_t seed = 1;
 
@@ -50,6 +51,7 @@ public:
     std::vector<qvxEffect> soundsPlayed;
     std::vector<std::string> shellOpened;
     int screenshots = 0;
+    std::string screenshotPath = "./shot-2026.12.13-101500.bmp";  // where a screenshot goes; "" fails
     int releases = 0;
     CIniFile ini;
     std::map<int, bool> flags;
@@ -63,7 +65,7 @@ public:
     bool System_Initiate() override { return true; }
     void System_Close() override {}
     bool System_Start() override { return true; }
-    void System_SaveScreenshot(const char*) override { ++screenshots; }
+    void System_SaveScreenshot(const char*) override;
     void System_CenterWindow() override {}
     int Render_PrimitiveCount() override { return static_cast<int>(quads.size() + triples.size() + lines.size()); }
     void Log_Write(const char* format, ...) override __attribute__((format(printf, 2, 3)));

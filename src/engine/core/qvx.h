@@ -94,6 +94,7 @@ enum qvxTextState {
     STATE_INI_FILE = 402,
     STATE_LOG_FILE = 403,
     STATE_USER_FOLDER = 404,
+    STATE_LAST_SCREENSHOT = 405,  // read only: the file the last screenshot went to, "" when none was written
 };
 
 // Key codes: SDL 1.2 key symbols (0..322) plus these engine codes.

@@ -193,6 +193,7 @@ const char* QVX_main::System_GetText(int id) {
     case STATE_INI_FILE: return m_iniFile.c_str();
     case STATE_LOG_FILE: return m_logFile.c_str();
     case STATE_USER_FOLDER: return m_userFolder.c_str();
+    case STATE_LAST_SCREENSHOT: return m_lastScreenshot.c_str();
     default: return nullptr;
     }
 }

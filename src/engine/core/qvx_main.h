@@ -211,6 +211,7 @@ private:
     int m_fxVolume = 100, m_musicVolume = 100, m_fps = 0;
     // Texts
     std::string m_caption, m_icon, m_iniFile, m_logFile, m_userFolder, m_exeFolder;
+    std::string m_lastScreenshot;  // "" after a screenshot that could not be written
     std::string m_errorText, m_madePath;
     // Timing and random
     FrameTiming m_timing;

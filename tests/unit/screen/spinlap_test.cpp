@@ -349,7 +349,9 @@ TEST_F(TimingScreen, CtrlSOnlySavesAScreenshotInEveryState) {
             // No new scramble, the inspection goes on, the result stays.
             EXPECT_EQ(m_screen->GetState(), c.expected);
             EXPECT_EQ(m_screen->GetScrambleText(), scramble);
-            if (c.expected == TIMING_INSPECT) EXPECT_LT(m_screen->GetInspection(), inspection);
+            if (c.expected == TIMING_INSPECT) {
+                EXPECT_LT(m_screen->GetInspection(), inspection);
+            }
         }
         // The plain key still makes a new scramble.
         Step('s');
@@ -462,6 +464,57 @@ TEST_F(TimingScreen, ExportOnYesWritesThePageAndStartsANewSession) {
     EXPECT_TRUE(std::filesystem::exists(page)) << page;
     EXPECT_EQ(CProfileData::Instance()->GetCount(), 0);
     EXPECT_EQ(m_screen->GetState(), TIMING_SCRAMBLE);
+}
+
+TEST_F(TimingScreen, ANoteSaysWhereTheScreenshotWentUntilTheNextKeyOrThreeSeconds) {
+    Step();
+    Chord(KEYMOD_CTRL, 's', true);
+    EXPECT_TRUE(m_screen->GetNote().IsVisible());
+    EXPECT_EQ(m_screen->GetNote().GetText(), "Screenshot saved: shot-2026.12.13-101500.bmp");
+    Steps(60);  // a second: still there
+    EXPECT_TRUE(m_screen->GetNote().IsVisible());
+    Step('a');  // any key ends it
+    EXPECT_FALSE(m_screen->GetNote().IsVisible());
+
+    Chord(KEYMOD_CTRL, 's', false);
+    EXPECT_TRUE(m_screen->GetNote().IsVisible());
+    Steps(static_cast<int>(CScreenNote::kSeconds / kFrame) + 2);
+    EXPECT_FALSE(m_screen->GetNote().IsVisible());
+
+    // A screenshot that could not be written says so.
+    m_engine.screenshotPath.clear();
+    Chord(KEYMOD_CTRL, 's', true);
+    EXPECT_EQ(m_screen->GetNote().GetText(), "Screenshot could not be saved");
+}
+
+TEST_F(TimingScreen, ExportNotesThePageOrThatThereWasNothingToExport) {
+    auto answerExport = [this] {
+        CDialogConfirmation::Instance()->Show(CSpinLap::kAskExport, "Export session to HTML and start new one?");
+        Step();
+        Step(kReturn);
+    };
+    // An empty session: nothing written, nothing started anew.
+    Step();
+    m_screen->GetProfile()->Save();
+    const std::string profile = ReadFile(m_folder + "/spinlap.profile");
+    const int64_t start = m_screen->GetProfile()->GetSessionStart();
+    const std::string label = m_screen->GetSessionLabel();
+    answerExport();
+    EXPECT_EQ(m_screen->GetNote().GetText(), "Nothing to export");
+    EXPECT_EQ(ExportedPages(), 0);
+    EXPECT_EQ(m_screen->GetProfile()->GetSessionStart(), start);
+    EXPECT_EQ(m_screen->GetSessionLabel(), label);
+    EXPECT_EQ(ReadFile(m_folder + "/spinlap.profile"), profile);
+
+    // With a solve: the page's own name.
+    StartSolve();
+    Step('a');
+    const std::string page = m_screen->GetProfile()->GetExportPath();
+    answerExport();
+    ASSERT_EQ(ExportedPages(), 1);
+    EXPECT_EQ(m_screen->GetNote().GetText(), "Exported: " + page.substr(page.rfind('/') + 1));
+    EXPECT_TRUE(std::filesystem::exists(page)) << page;
+    EXPECT_EQ(CProfileData::Instance()->GetCount(), 0);
 }
 
 TEST_F(TimingScreen, CommentTypedForTheLastSolveIsStoredAndSaved) {
