@@ -506,10 +506,18 @@ TEST_F(TimingScreen, ExportNotesThePageOrThatThereWasNothingToExport) {
     EXPECT_EQ(m_screen->GetSessionLabel(), label);
     EXPECT_EQ(ReadFile(m_folder + "/spinlap.profile"), profile);
 
-    // With a solve: the page's own name.
+    // With a solve whose page cannot be written (a folder has its name):
+    // the solves are kept, and the note says so.
     StartSolve();
     Step('a');
     const std::string page = m_screen->GetProfile()->GetExportPath();
+    std::filesystem::create_directory(page);
+    answerExport();
+    EXPECT_EQ(m_screen->GetNote().GetText(), "Export failed: the session is kept");
+    EXPECT_EQ(CProfileData::Instance()->GetCount(), 1);
+    std::filesystem::remove(page);
+
+    // Written: the page's own name.
     answerExport();
     ASSERT_EQ(ExportedPages(), 1);
     EXPECT_EQ(m_screen->GetNote().GetText(), "Exported: " + page.substr(page.rfind('/') + 1));
