@@ -1,5 +1,7 @@
 #include "app/spinlap.h"
 
+#include <cmath>
+
 #include "app/chart.h"
 #include "app/human_time.h"
 #include "app/notches.h"
@@ -9,10 +11,14 @@
 #include "app/widgets/gui_button.h"
 #include "app/widgets/plain_key.h"
 #include "app/widgets/tooltip.h"
+#include "app/widgets/widget_resources.h"
+#include "engine/core/platform.h"
 #include "engine/core/qvx.h"
 #include "engine/resources/resource_manager.h"
 #include "helpers/qvxGUIManager.h"
+#include "helpers/qvxGUIObject.h"
 #include "helpers/qvxSprite.h"
+#include "helpers/text_align.h"
 #include "helpers/qvxxFont/qvxFontX.h"
 #include "puzzles/puzzles.h"
 #include "session/profile.h"
@@ -65,9 +71,22 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
     m_effStart = m_resources->GetEffect("effStart");
     m_effGetReady = m_resources->GetEffect("effGetReady");
 
-    int puzzle = m_engine->Ini_ReadNumber("general", "last_puzzle_type", 1);
+    WidgetBox modeBox = WidgetLayoutBox(*m_resources, "res/resources", "posMode");
+    m_modeX = modeBox.x;
+    m_modeY = modeBox.y;
+    m_modeWidth = modeBox.width;
+    m_modeHeight = modeBox.height;
 
-    m_profile = clock ? std::make_unique<CProfile>(clock) : std::make_unique<CProfile>();
+    int puzzle = m_engine->Ini_ReadNumber("general", "last_puzzle_type", 1);
+    const char* mode = m_engine->Ini_ReadText("general", "inspection", "auto");
+    if (!ParseInspectionMode(mode, &m_mode))
+        m_engine->Log_Write(
+            "(WW) Settings: inspection = \"%s\" is not auto, wca or off; using auto",
+            mode ? mode : "");
+
+    m_clock = clock ? std::move(clock) : CProfile::Clock(platform::MonotonicMs);
+    m_lastFrameMs = m_clock();
+    m_profile = std::make_unique<CProfile>(m_clock);
     m_profile->SelectPuzzle(puzzle);  // clamps to 0..10
     UpdateSessionLabel();
 
@@ -87,6 +106,7 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
 
 CSpinLap::~CSpinLap() {
     m_engine->Ini_WriteNumber("general", "last_puzzle_type", m_profile->GetCurrent());
+    m_engine->Ini_WriteText("general", "inspection", InspectionModeKey(m_mode));
     m_engine->Engine_Release();
     m_chart.reset();
     m_notches.reset();
@@ -115,7 +135,8 @@ void CSpinLap::HandleButton(int id) {
     case kScramble: NewScramble(); break;
     case kOptions: m_confirmation->Show(kAskExport, "Export session to HTML and start new one?"); break;
     case kExit: m_confirmation->Show(kAskExit, "Exit from timer?"); break;
-    default: break;  // the Mode button has no action
+    case kMode: NextMode(); break;
+    default: break;
     }
 }
 
@@ -152,6 +173,41 @@ void CSpinLap::SaveScreenshot() {
         m_note.Show("Screenshot could not be saved");
 }
 
+bool CSpinLap::CanChangeMode() const {
+    return (m_state == TIMING_SCRAMBLE || m_state == TIMING_DONE) && !m_data->IsSolving();
+}
+
+void CSpinLap::NextMode() {
+    if (!CanChangeMode()) return;
+    m_mode = NextInspectionMode(m_mode);
+    StoreMode();
+}
+
+void CSpinLap::StoreMode() {
+    m_engine->Ini_WriteText("general", "inspection", InspectionModeKey(m_mode));
+    // The engine writes its INI document to the file when the file is named
+    // again, so the choice is on disk now, not only at a clean exit.
+    const char* file = m_engine->System_GetText(STATE_INI_FILE);
+    if (file && *file) {
+        std::string name = file;  // the engine's text is replaced by the call
+        m_engine->System_SetText(STATE_INI_FILE, name.c_str());
+    }
+}
+
+void CSpinLap::HandleModeTooltip() {
+    qvxGUIObject* button = m_buttons->FindControl(kMode);
+    if (!button) return;
+    float x, y;
+    m_engine->Input_GetCursor(&x, &y);
+    if (!Inside(x, y, button->rect.x1, button->rect.y1, button->rect.x2, button->rect.y2)) return;
+    std::string text = std::string("Inspection: ") + InspectionModeLabel(m_mode) + "\n";
+    if (CanChangeMode())
+        text += std::string("Click for: ") + InspectionModeLabel(NextInspectionMode(m_mode));
+    else
+        text += "Changes between solves";
+    m_tooltip->Show(text.c_str());
+}
+
 void CSpinLap::HandleLogos() {
     float x, y;
     m_engine->Input_GetCursor(&x, &y);
@@ -172,6 +228,10 @@ void CSpinLap::HandleLogos() {
 bool CSpinLap::Frame() {
     float dt = m_engine->Timer_FrameDelta();
     m_note.Update();  // before this frame's keys: the key that makes a note never ends it
+    const double nowMs = m_clock();
+    float realDt = static_cast<float>((nowMs - m_lastFrameMs) / 1000.0);
+    if (!std::isfinite(realDt) || realDt < 0.0f) realDt = dt;  // a clock that went wrong
+    m_lastFrameMs = nowMs;
     m_notchesTooltip->Update(dt);
     m_tooltip->Update(dt);
 
@@ -196,6 +256,7 @@ bool CSpinLap::Frame() {
                     ExportSession();
                 } else if (kind == kAskDelete) {
                     if (m_data->DeleteLast()) {
+                        m_timedOut = false;  // the attempt it named is gone
                         m_notches->Refresh();
                         m_chart->Refresh();
                         Save();
@@ -207,6 +268,7 @@ bool CSpinLap::Frame() {
         if (m_comments->Update() && m_comments->StoredOnClose()) Save();
     } else {
         HandleLogos();
+        HandleModeTooltip();
         int clicked = m_buttons->Update(dt);
         if (!m_data->IsSolving()) {
             switch (PlainPressedKey(*m_engine)) {
@@ -222,14 +284,14 @@ bool CSpinLap::Frame() {
                 HandleButton(clicked);
                 break;
             case kKeyS: NewScramble(); break;
-            case kKeyM: break;
+            case kKeyM: NextMode(); break;
             default: HandleButton(clicked); break;
             }
         }
         m_puzzles->Update();
         if (m_notches->Update()) Save();
         m_chart->Update();
-        StepTiming(dt);
+        StepTiming(dt, realDt);
     }
 
     // Shortcuts, whatever is open: the keys above never see them as plain keys.
@@ -241,22 +303,31 @@ bool CSpinLap::Frame() {
     return false;
 }
 
-void CSpinLap::StepTiming(float dt) {
+void CSpinLap::StepTiming(float dt, float realDt) {
     if (m_confirmation->IsVisible()) return;
     bool space = PlainPressedKey(*m_engine) == kKeySpace;
     switch (m_state) {
     case TIMING_SCRAMBLE:
         if (space) {
-            m_state = TIMING_INSPECT;
             m_puzzles->SetEnabled(false);
             m_inspection = kInspectionSeconds;
             m_beepCountdown = 1.0f;
-            if (m_fntTimerBig) m_fntTimerBig->SetColor(kRed);
+            m_timedOut = false;
+            if (m_mode == INSPECTION_OFF) {
+                // Straight to the ready look: releasing space starts the clock.
+                if (m_fntTimerBig) m_fntTimerBig->SetColor(kYellow);
+                m_state = TIMING_READY;
+            } else {
+                if (m_fntTimerBig) m_fntTimerBig->SetColor(kRed);
+                m_state = TIMING_INSPECT;
+            }
         }
         break;
     case TIMING_INSPECT:
-        m_inspection -= dt;
-        if (m_inspection > 0.0f && !space) {
+        m_inspection -= InspectionStep(dt, realDt);
+        if (m_mode == INSPECTION_WCA && m_inspection <= -kLateStartSeconds) {
+            EndAttemptAsDnf();
+        } else if (m_inspection > 0.0f && !space) {
             if (m_inspection <= 4.0f) {
                 m_beepCountdown -= dt;
                 if (m_beepCountdown <= 0.0f) {
@@ -264,22 +335,33 @@ void CSpinLap::StepTiming(float dt) {
                     m_engine->Sound_Play(m_effGetReady);
                 }
             }
-        } else {
+        } else if (space || m_mode != INSPECTION_WCA) {
             if (m_fntTimerBig) m_fntTimerBig->SetColor(kYellow);
             m_state = TIMING_READY;
         }
+        // Otherwise competition inspection is past its end and space has not
+        // come yet: the +2 window, where nothing starts by itself.
         break;
-    case TIMING_READY:
-        m_inspection -= dt;
-        if (m_engine->Input_IsUp(kKeySpace) || m_inspection <= 0.0f) {
+    case TIMING_READY: {
+        if (m_mode != INSPECTION_OFF) m_inspection -= InspectionStep(dt, realDt);
+        if (m_mode == INSPECTION_WCA && m_inspection <= -kLateStartSeconds) {
+            EndAttemptAsDnf();
+            break;
+        }
+        // Only the classic mode starts the clock when the countdown runs out.
+        const bool ranOut = m_mode == INSPECTION_AUTO && m_inspection <= 0.0f;
+        if (m_engine->Input_IsUp(kKeySpace) || ranOut) {
             m_state = TIMING_RUNNING;
             m_profile->SetRunning(true, m_scramble.GetText().c_str());
+            if (m_mode == INSPECTION_WCA && m_inspection <= 0.0f)
+                m_profile->PenaliseRunning(FLAG_PLUS2);
             m_notches->Refresh();
             m_chart->Refresh();
             m_engine->Sound_Play(m_effStart);
             if (m_fntTimerBig) m_fntTimerBig->SetColor(kWhite);
         }
         break;
+    }
     case TIMING_RUNNING: {
         int key = m_engine->Input_PressedKey();
         if (key != 0 && key != KEY_MOUSE_LEFT && key != KEY_MOUSE_RIGHT && key != KEY_MOUSE_MIDDLE) {
@@ -309,6 +391,31 @@ std::string CSpinLap::BigTimeText() const {
     return human.Format(last.flag == FLAG_PLUS2 ? last.time + 2.0f : last.time);
 }
 
+float CSpinLap::InspectionStep(float dt, float realDt) const {
+    // Competition inspection is judged on the time that really passed: a
+    // stalled frame, which the frame delta counts as one short frame, must
+    // not let a late start escape its +2 or DNF. A dialog still freezes it,
+    // as in every mode: its frames do not step the state machine.
+    return m_mode == INSPECTION_WCA ? realDt : dt;
+}
+
+void CSpinLap::EndAttemptAsDnf() {
+    m_profile->RecordDnf(m_scramble.GetText().c_str());
+    Save();
+    m_notches->Refresh();
+    m_chart->Refresh();
+    m_puzzles->SetEnabled(true);
+    m_timedOut = true;
+    if (m_fntTimerBig) m_fntTimerBig->SetColor(kWhite);
+    m_state = TIMING_DONE;
+}
+
+std::string CSpinLap::InspectionText() const {
+    if (m_mode == INSPECTION_OFF) return CHumanTime().Format(0.0f);
+    if (m_mode == INSPECTION_WCA && m_inspection <= 0.0f) return "+2";
+    return std::to_string(static_cast<int>(m_inspection) + 1);
+}
+
 void CSpinLap::Render() {
     m_engine->Render_Begin(0);
     if (m_background) m_background->RenderAtPosition();
@@ -329,14 +436,17 @@ void CSpinLap::Render() {
     case TIMING_INSPECT:
     case TIMING_READY:
         if (m_fntTitle) m_fntTitle->RenderText(400.0f, 60.0f, 2, "GET READY!");
-        if (m_fntTimerBig)
-            m_fntTimerBig->RenderTextF(400.0f, 105.0f, 2, "%d", static_cast<int>(m_inspection) + 1);
+        if (m_fntTimerBig) m_fntTimerBig->RenderText(400.0f, 105.0f, 2, InspectionText().c_str());
         break;
-    default:
+    default: {
         if (m_fntTitle) m_fntTitle->RenderText(400.0f, 60.0f, 2, "YOUR TIME");
         if (m_fntTimerBig) m_fntTimerBig->RenderText(400.0f, 105.0f, 2, BigTimeText().c_str());
         break;
     }
+    }
+    if (m_fntTimerSmall && m_modeWidth > 0.0f)
+        m_fntTimerSmall->RenderBox(m_modeX, m_modeY, m_modeWidth, m_modeHeight,
+                                   ALIGN_RIGHT | ALIGN_MIDDLE, InspectionModeLabel(m_mode));
 
     float mouseX, mouseY;
     m_engine->Input_GetCursor(&mouseX, &mouseY);
