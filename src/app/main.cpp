@@ -5,6 +5,7 @@
 
 #include "app/notches_tooltip.h"
 #include "app/spinlap.h"
+#include "app/window_scale.h"
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/tooltip.h"
@@ -48,6 +49,7 @@ int main() {
     engine->System_SetNumber(STATE_SCREEN_HEIGHT, 600);
     engine->System_SetNumber(STATE_SCREEN_BPP, 32);
     engine->System_SetFlag(STATE_WINDOWED, engine->Ini_ReadFlag("general", "windowed", true));
+    window_scale::Load(engine);
     engine->System_SetFlag(STATE_DONT_SUSPEND, true);
     engine->System_SetFlag(STATE_HIDE_MOUSE, true);
     engine->System_SetFlag(STATE_USE_SOUND, true);
@@ -86,6 +88,7 @@ int main() {
         CTooltip::DestroyInstance();
 
         engine->Ini_WriteFlag("general", "windowed", engine->System_GetFlag(STATE_WINDOWED));
+        window_scale::Store(engine);
         engine->System_Close();
     }
     engine->Engine_Release();

@@ -179,5 +179,4 @@ void CNotches::Render() {
             }
         }
     }
-    m_confirmation->Render();
 }

@@ -6,6 +6,7 @@
 #include "app/human_time.h"
 #include "app/notches.h"
 #include "app/notches_tooltip.h"
+#include "app/window_scale.h"
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/gui_button.h"
@@ -33,6 +34,9 @@ constexpr int kKeyLeftAlt = 308;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kYellow = 0xFFFFFF00;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
+// Full screen leaves bars around the picture; they take the background art's
+// darkest colour, that of its bottom edge.
+constexpr uint32_t kBars = 0xFF0C0E11;
 
 // Where the two logos lead.
 constexpr const char* kLogoSites[2] = {"https://www.worldcubeassociation.org/",
@@ -296,6 +300,11 @@ bool CSpinLap::Frame() {
 
     // Shortcuts, whatever is open: the keys above never see them as plain keys.
     if (PressedWith(*m_engine, KEYMOD_CTRL, kKeyS)) SaveScreenshot();
+    const int scaleSteps = window_scale::StepsOfKey(m_engine->Input_PressedKey());
+    if (scaleSteps != 0 && PressedWith(*m_engine, KEYMOD_CTRL, m_engine->Input_PressedKey())) {
+        float scale = static_cast<float>(m_engine->System_GetNumber(STATE_SCREEN_SCALE)) / 100.0f;
+        m_engine->System_SetNumber(STATE_SCREEN_SCALE, window_scale::ToPercent(window_scale::Stepped(scale, scaleSteps)));
+    }
     // Once per press of Return, not in every frame both keys stay down.
     if (PressedWith(*m_engine, KEYMOD_ALT, kKeyReturn))
         m_engine->System_SetFlag(STATE_WINDOWED, !m_engine->System_GetFlag(STATE_WINDOWED));
@@ -418,6 +427,8 @@ std::string CSpinLap::InspectionText() const {
 
 void CSpinLap::Render() {
     m_engine->Render_Begin(0);
+    // Only full screen has bars; in a window the background covers it all.
+    if (!m_engine->System_GetFlag(STATE_WINDOWED)) m_engine->Render_Clear(kBars);
     if (m_background) m_background->RenderAtPosition();
     if (m_logo1) m_logo1->RenderAtPosition();
     if (m_logo2) m_logo2->RenderAtPosition();
@@ -471,6 +482,9 @@ void CSpinLap::Render() {
     m_buttons->Render();
     m_notchesTooltip->Render();
     m_tooltip->Render();
+    // The modal dialogs come last, so that their dimmer covers everything
+    // that ignores input while they are open.
+    m_confirmation->Render();
     m_comments->Render();
     if (m_cursor) m_cursor->RenderAt(mouseX, mouseY);
     m_engine->Render_End();

@@ -77,11 +77,12 @@ class Startup(Scenarios):
                 assert app.read("spinlap.log").rstrip().endswith("Done.")
 
     def scenario_full_screen_setting_is_used_and_kept(self):
-        with Lapvane(self.build_dir) as app:
+        with Lapvane(self.build_dir, window_size=(1024, 768)) as app:
             app.write("spinlap.ini", "[general]\nwindowed = false\n; my note\n")
             app.start()
             assert app.stop() == 0
-            assert "Set fullscreen mode 800 x 600 x 32bpx" in app.read("spinlap.log")
+            # Full screen covers the X screen at its own size.
+            assert "Set fullscreen mode 1024 x 768 x 32bpx" in app.read("spinlap.log")
             ini = app.read("spinlap.ini")
             assert "windowed = false" in ini and "; my note" in ini, ini
 

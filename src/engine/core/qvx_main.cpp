@@ -54,7 +54,13 @@ bool QVX_main::StartVideoSubsystem() {
     // moment; a few quick retries keep that from ending the program. A
     // display that is really missing still fails within half a second.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == 0) return true;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == 0) {
+            // Until a mode is set, SDL reports the desktop's own size.
+            const SDL_VideoInfo* info = SDL_GetVideoInfo();
+            m_desktopWidth = info ? info->current_w : 0;
+            m_desktopHeight = info ? info->current_h : 0;
+            return true;
+        }
         SDL_Delay(100);
     }
     return false;
@@ -130,6 +136,13 @@ void QVX_main::System_SetNumber(int id, int value) {
         m_fps = value;
         m_timing.fixedFrameTime = value > 0 ? static_cast<uint32_t>(1000 / value) : 0;
         break;
+    case STATE_SCREEN_SCALE: {
+        float scale = SanitizedScale(static_cast<float>(value) / 100.0f);
+        if (scale == m_scale) break;
+        m_scale = scale;
+        if (VideoRunning() && m_windowed) ResizeWindow();
+        break;
+    }
     default: break;
     }
 }
@@ -143,6 +156,8 @@ int QVX_main::System_GetNumber(int id) {
     case STATE_FX_VOLUME: return m_fxVolume;
     case STATE_MUSIC_VOLUME: return m_musicVolume;
     case STATE_FPS: return m_fps;
+    case STATE_SCREEN_SCALE: return static_cast<int>(m_scale * 100.0f + 0.5f);
+    case STATE_PIXEL_SCALE: return m_view.ScalePercent();
     default: return 0;
     }
 }

@@ -16,6 +16,7 @@
 #include "engine/core/qvx.h"
 #include "engine/core/render_state.h"
 #include "engine/core/texture_list.h"
+#include "engine/core/view_transform.h"
 
 struct SDL_Surface;
 
@@ -156,6 +157,7 @@ public:
     void EndFrameInput() { ResetFrameInput(); }  // what the loop does after each frame
     void RunMusicKeepAlive() { MusicKeepAlive(); }
     void FlushBatch() { RenderFlush(); }         // draw what is batched, without presenting
+    const ViewTransform& View() const { return m_view; }  // the picture's place in the window now
 
 private:
     // LoopHost: the frame loop's view of the engine.
@@ -175,6 +177,9 @@ private:
     bool StartVideoSubsystem();       // SDL video, with a few retries
     bool SetVideoMode();              // video mode and GL state; logs every step
     void SwitchVideoMode();           // windowed <-> full screen while running
+    ViewTransform ChooseView();       // the window and the picture's place in it, for the mode and scale
+    void ApplyView();                 // viewport and line width for the screen
+    void ResizeWindow();              // a new scale while running windowed
     void ApplyCursorAndGrab();
     void RenderSetup();               // VBO / FBO entry points, tracked state
     void RenderRelease();             // vertex buffer
@@ -213,6 +218,11 @@ private:
     std::string m_caption, m_icon, m_iniFile, m_logFile, m_userFolder, m_exeFolder;
     std::string m_lastScreenshot;  // "" after a screenshot that could not be written
     std::string m_errorText, m_madePath;
+    // The window: the scale asked for, the desktop's size (0 while unknown)
+    // and where the picture lands in the window.
+    float m_scale = 1.0f;
+    int m_desktopWidth = 0, m_desktopHeight = 0;
+    ViewTransform m_view;
     // Timing and random
     FrameTiming m_timing;
     uint32_t m_seed = 0;

@@ -295,7 +295,10 @@ bool QVX_main::Render_Begin(int target) {
             bool valid = target >= 1 && target <= kRenderTargetSlots;
             m_render.gl.BindFramebuffer(kFramebuffer, valid ? m_render.targets[target].framebuffer : 0);
             // Targets are drawn with y up, over the screen's size whatever
-            // the target's own size.
+            // the target's own size, one texel per screen pixel whatever the
+            // window's scale.
+            glViewport(0, 0, m_width, m_height);
+            if (m_render.lineWidth > 0.0f) glLineWidth(m_render.lineWidth);
             glMatrixMode(GL_PROJECTION);
             glLoadIdentity();
             glOrtho(0, m_width, 0, m_height, -1, 1);
@@ -319,6 +322,7 @@ void QVX_main::Render_End() {
     if (!m_render.fboAvailable) return;
     m_render.gl.BindFramebuffer(kFramebuffer, 0);
     SetOrtho2DProjection();
+    ApplyView();
 }
 
 void QVX_main::SetOrtho2DProjection() {
@@ -370,7 +374,12 @@ void QVX_main::Render_SetClip(int x, int y, int width, int height) {
     }
     glEnable(GL_SCISSOR_TEST);
     // Window rows count from the top, GL rows from the bottom.
-    glScissor(x, m_height - y - height, width, height);
+    if (m_render.drawingIntoTarget && m_render.fboAvailable) {
+        glScissor(x, m_height - y - height, width, height);
+        return;
+    }
+    const PixelRect box = m_view.Scissor(x, y, width, height);
+    glScissor(box.x, box.y, box.width, box.height);
 }
 
 void QVX_main::Render_Reserved() {}
@@ -378,7 +387,8 @@ void QVX_main::Render_Reserved() {}
 void QVX_main::Render_SetLineWidth(float width) {
     if (width == m_render.lineWidth && !std::isnan(width) && !std::isnan(m_render.lineWidth)) return;
     RenderFlush();
-    glLineWidth(width);
+    const bool onScreen = !(m_render.drawingIntoTarget && m_render.fboAvailable);
+    glLineWidth(onScreen ? width * m_view.scale : width);
     m_render.lineWidth = width;
 }
 

@@ -6,6 +6,11 @@
 // qvxSprite on that atlas. Drawing text that was seen before allocates
 // nothing and builds nothing.
 //
+// Glyphs are rasterised at the engine's pixel scale (STATE_PIXEL_SCALE) and
+// drawn at its inverse, so that text in a scaled window is as sharp as at
+// scale 1 while its layout stays in screen pixels. A change of the pixel
+// scale rebuilds the atlas at the next use.
+//
 // Texts come as UTF-8 or as UTF-16 (char16_t); a surrogate pair counts as two
 // characters. Formatted forms take printf arguments, strings among them as
 // UTF-8 (char*), whichever width the format has.
@@ -98,6 +103,9 @@ private:
     using GlyphMap = std::map<char16_t, GlyphRecord>;
 
     bool BuildGlyphTexture();
+    // Follows a change of the engine's pixel scale: the atlas is built anew.
+    void FollowPixelScale();
+    float PixelScaleNow() const;
     bool LoadGlyphs(void* face);
     bool Pack(int width, int height);
     void FillAtlas();
@@ -118,6 +126,7 @@ private:
 
     QVX* m_engine;
     float m_size;
+    float m_rasterScale = 1.0f;  // window pixels per screen pixel the atlas was built for; glyph metrics are in those
     float m_scale = 1.0f;
     float m_proportion = 1.0f;
     float m_rotation = 0.0f;
