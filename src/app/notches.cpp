@@ -8,6 +8,7 @@
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/gui_button.h"
 #include "app/widgets/gui_scroll_bar.h"
+#include "app/widgets/plain_key.h"
 #include "engine/core/qvx.h"
 #include "engine/resources/resource_manager.h"
 #include "helpers/qvxGUIManager.h"
@@ -85,7 +86,7 @@ bool CNotches::Update() {
     if (DialogOpen()) return false;
 
     int id = m_controls->Update(dt);
-    if (m_engine->Input_PressedKey() == kKeyDelete) id = kDelete;
+    if (PlainPressedKey(*m_engine) == kKeyDelete) id = kDelete;
     int wheel = m_engine->Input_WheelDelta();
     if (wheel != 0) {
         float x, y;
@@ -115,7 +116,7 @@ bool CNotches::Update() {
     default: break;
     }
 
-    int key = m_engine->Input_PressedKey();
+    int key = PlainPressedKey(*m_engine);
     if (key == kKeyPageUp) Scroll(-kRows);
     if (key == kKeyPageDown) Scroll(kRows);
     return changed;

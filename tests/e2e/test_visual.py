@@ -174,23 +174,25 @@ class Visual(Scenarios):
             app.key("s")
             app.key_up("Control_L")
             wait_for(lambda: install.files("shot-", ".bmp"), what="the screenshot")
-            time.sleep(0.3)  # written whole, and the new scramble drawn
+            time.sleep(0.3)  # written whole, and its note drawn
             shots = install.files("shot-", ".bmp")
             after = app.window_image()
             assert app.stop() == 0
+            assert "Note: Screenshot saved: " + shots[0] in app.read("spinlap.log")
 
             assert len(shots) == 1 and re.fullmatch(r"shot-\d{4}\.\d\d\.\d\d-\d{6}\.bmp", shots[0]), shots
             path = os.path.join(install.path, shots[0])
             assert os.path.getsize(path) == 54 + 800 * 600 * 3
             with Image.open(path) as saved:
                 saved = saved.convert("RGB")
-            # The picture is the screen as it was (upright, colours in order),
-            # bar the scramble that the same key press replaced.
-            difference = ImageChops.difference(saved, before).convert("L")
-            outside = [p for i, p in enumerate(difference.getdata())
-                       if not (140 <= i // 800 < 332 and 170 <= i % 800 < 630)]
-            assert sum(outside) / len(outside) < 2.0, sum(outside) / len(outside)
-            assert differing_pixels(before, after, (171, 142, 629, 330)) > 100
+            # The picture is the screen as it was (upright, colours in order).
+            difference = list(ImageChops.difference(saved, before).convert("L").getdata())
+            assert sum(difference) / len(difference) < 2.0, sum(difference) / len(difference)
+            # Ctrl+S is not S: the result stays on the screen, no scramble
+            # replaces it; the session line says where the picture went.
+            assert differing_pixels(before, after, TIMER_BOX) == 0
+            assert count_pixels(after, SCRAMBLE_BOX, light) == 0
+            assert differing_pixels(before, after, (200, 12, 600, 38)) > 20
 
 
 if __name__ == "__main__":

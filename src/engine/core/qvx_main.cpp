@@ -217,6 +217,7 @@ const char* QVX_main::System_GetText(int id) {
     case STATE_INI_FILE: return m_iniFile.c_str();
     case STATE_LOG_FILE: return m_logFile.c_str();
     case STATE_USER_FOLDER: return m_userFolder.c_str();
+    case STATE_LAST_SCREENSHOT: return m_lastScreenshot.c_str();
     default: return nullptr;
     }
 }
@@ -318,6 +319,7 @@ void QVX_main::ResetFrameInput() {
     m_input.pressedKeyMs = 0.0;
     m_input.wheel = 0;
     m_input.typedChar = 0;
+    m_input.keyModifiers = 0;
     m_input.pressedKeyReleased = false;
     NextWaitingPress();
 }

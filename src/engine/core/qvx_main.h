@@ -100,6 +100,7 @@ public:
     const char* Input_KeyName(int key) override;
     int Input_PressedKey() override;
     int Input_TypedChar() override;
+    int Input_KeyModifiers() override;
     bool Input_CursorInside() override;
     int Input_WheelDelta() override;
     double Input_PressedKeyTime() override;
@@ -225,6 +226,7 @@ private:
     int m_fxVolume = 100, m_musicVolume = 100, m_fps = 0;
     // Texts
     std::string m_caption, m_icon, m_iniFile, m_logFile, m_userFolder, m_exeFolder;
+    std::string m_lastScreenshot;  // "" after a screenshot that could not be written
     std::string m_errorText, m_madePath;
     // The window: the scale asked for, the desktop's size (0 while unknown)
     // and where the picture lands in the window.

@@ -237,6 +237,7 @@ void QVX_main::System_CenterWindow() {
 }
 
 void QVX_main::System_SaveScreenshot(const char* file) {
+    m_lastScreenshot.clear();
     if (!VideoRunning()) return;
     std::string path;
     if (file) {
@@ -269,6 +270,8 @@ void QVX_main::System_SaveScreenshot(const char* file) {
                     pixels.data() + static_cast<size_t>(height - 1 - y) * rowBytes, rowBytes);
     }
     SDL_UnlockSurface(image);
-    SDL_SaveBMP(image, path.c_str());
+    // The program tells the user where the picture went, so it must know
+    // whether it got there.
+    if (SDL_SaveBMP(image, path.c_str()) == 0) m_lastScreenshot = path;
     SDL_FreeSurface(image);
 }
