@@ -47,7 +47,10 @@ void QVX_main::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
+        case SDL_VIDEOEXPOSE: MarkScreenChanged(); break;
         case SDL_ACTIVEEVENT: {
+            // Restored, refocused, or the pointer came and went: drawn anew.
+            MarkScreenChanged();
             const SDL_ActiveEvent& a = event.active;
             if (a.state == SDL_APPMOUSEFOCUS) {
                 m_input.mouseInside = a.gain != 0;

@@ -127,6 +127,12 @@ bool QVX_main::SetVideoMode() {
     }
 
     RenderSetup();
+    MarkScreenChanged();
+    m_wakeFd = -1;
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWMInfo(&wm) > 0 && wm.subsystem == SDL_SYSWM_X11 && wm.info.x11.display)
+        m_wakeFd = ConnectionNumber(wm.info.x11.display);
 
     glViewport(0, 0, m_width, m_height);
     glMatrixMode(GL_PROJECTION);
@@ -150,6 +156,7 @@ void QVX_main::SwitchVideoMode() {
     Log_Write("\nSwitching videomode to %s.\n", m_windowed ? "windowed" : "fullscreen");
     TexturesBeforeModeSwitch();
     RenderRelease();
+    m_wakeFd = -1;  // closed with the display
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     Log_Write("\n\n");
     if (!StartVideoSubsystem() || !SetVideoMode()) Log_Write("  (EE) Can't init video.");
@@ -197,7 +204,20 @@ void QVX_main::System_SaveScreenshot(const char* file) {
                       local.tm_min, local.tm_sec);
         path = m_exeFolder + name;
     }
-    RenderFlush();
+    if (m_render.recording) {
+        // Inside a frame: what it drew so far, as before.
+        SubmitRecorded();
+    } else {
+        // Between frames the back buffer is not the picture on screen: the
+        // frame on screen is drawn into it again, unless something changed
+        // under it since (then the buffer is read as it is).
+        RenderFlush();
+        if (!m_render.screenChanged && !m_render.shown.Empty()) {
+            ExecuteCommands(m_render.shown, 0);
+            RenderFlush();
+        }
+    }
+    MarkScreenChanged();
     const int rowBytes = m_width * 3;
     std::vector<uint8_t> pixels(static_cast<size_t>(rowBytes) * m_height);
     // Ask for unpadded rows so widths whose rows are not a multiple of 4 work too.
