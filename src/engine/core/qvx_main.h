@@ -154,7 +154,7 @@ public:
     void RunEventPass() { PumpEvents(); }       // one event pass of the frame loop
     void EndFrameInput() { ResetFrameInput(); }  // what the loop does after each frame
     void RunMusicKeepAlive() { MusicKeepAlive(); }
-    void FlushBatch() { SubmitRecorded(); }      // draw what is batched, without presenting
+    void FlushBatch() { SubmitRecorded(); }      // draw what the frame holds so far, without presenting
     uint64_t PresentedFrameCount() const { return m_render.presentedFrames; }  // buffer swaps
 
 private:
