@@ -13,7 +13,9 @@ public:
 
     // "--:--.--" for -1 (no value); "ss.hh" below a minute, "mm:ss.hh" from
     // a minute on (minutes widen past 60, there is no hours field). Every
-    // field is truncated, never rounded: 12.999 reads 12.99.
+    // field is truncated, never rounded: 12.999 reads 12.99. The digits cut
+    // are those of the shortest decimal that reads back as the same float,
+    // so 3.8 reads 03.80 although the float holds 3.7999999523.
     std::string Format(float seconds);
 
     // A calendar time in local time through strftime directives, for

@@ -5,6 +5,7 @@ precision like the program), the time and date texts and the exported page.
 
 import struct
 import time
+from decimal import Decimal
 
 from lapvane import SHORT_NAMES
 
@@ -70,13 +71,25 @@ def statistics(notches):
     return result
 
 
+def shortest_decimal(value):
+    """The shortest decimal that reads back as the single-precision float
+    `value`: 3.8 for the float 3.7999999523."""
+    for digits in range(1, 10):
+        text = "%.*g" % (digits, value)
+        if f32(text) == value:
+            return Decimal(text)
+    return Decimal(value)
+
+
 def format_duration(seconds):
-    """A duration as the program shows it: truncated, never rounded."""
+    """A duration as the program shows it: the digits of its shortest decimal,
+    truncated, never rounded."""
     if seconds == -1.0:
         return "--:--.--"
-    minutes = int(seconds / 60)
-    whole = int(seconds - minutes * 60)
-    hundredths = int((seconds - (minutes * 60 + whole)) * 100)
+    total = int(shortest_decimal(seconds) * 100)  # int() truncates toward zero
+    whole_seconds, hundredths = int(total / 100), abs(total) % 100
+    minutes = int(whole_seconds / 60)
+    whole = whole_seconds - minutes * 60
     if minutes <= 0:
         return "%02d.%02d" % (whole, hundredths)
     return "%02d:%02d.%02d" % (minutes, whole, hundredths)

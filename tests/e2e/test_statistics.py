@@ -4,6 +4,7 @@ independent calculation gives."""
 
 import os
 import random
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -45,6 +46,9 @@ SESSION = {
         [("10", 0), ("11", FLAG_DNF), ("12", 0), ("13", FLAG_DNF), ("14", 0)]],
     5: [notch(SESSION_START + 2 * DAY, "75.5"), notch(SESSION_START + 2 * DAY, "4500", FLAG_PLUS2),
         notch(SESSION_START + 2 * DAY, "12.999")],
+    # Whole hundredths whose floats lie just below them; "9.870" as timers
+    # that keep milliseconds write it.
+    4: [notch(SESSION_START + 2 * DAY + i, t) for i, t in enumerate(["3.8", "4.6", "5.7", "9.87", "9.870"])],
     6: [notch(SESSION_START + 3 * DAY, t, FLAG_DNF) for t in ("20", "21", "22")],
     7: [notch(SESSION_START + 3 * DAY, "12.5", FLAG_PLUS2, comment="a <b>bold</b> & \"quoted\" one")],
     10: [notch(SESSION_START + 3 * DAY, "9.5", FLAG_DNF)],
@@ -92,6 +96,12 @@ class Statistics(Scenarios):
             assert stats["7x7x7"]["Worst time"] == "75:02.00" and stats["7x7x7"]["Best time"] == "12.99"
             assert "<td>01:15.50</td>" in page and "<td>75:00.00</td><td>+2</td>" in page
             assert "a &lt;b&gt;bold&lt;/b&gt; &amp; &quot;quoted&quot; one" in page
+            # A time shows the digits it was recorded with, not one hundredth
+            # less because its float lies just below them.
+            six = page[page.index("<h3 align=center>6x6x6</h3>"):page.index("<h3 align=center>7x7x7</h3>")]
+            shown = re.findall(r"<td>(\d\d\.\d\d)</td>", six)
+            assert shown == ["03.80", "04.60", "05.70", "09.87", "09.87"], six
+            assert stats["6x6x6"]["Best time"] == "03.80" and stats["6x6x6"]["Worst time"] == "09.87"
 
 
 if __name__ == "__main__":
