@@ -1,6 +1,7 @@
 // Render area: batched primitives through one mapped vertex buffer (or
 // immediate mode without buffer objects), blend modes, clipping, projections
-// and render targets through framebuffer objects.
+// and render targets through framebuffer objects. Screen frames are recorded
+// and reach GL only when they differ from the frame on screen.
 #include <SDL.h>
 #include <SDL_opengl.h>
 
