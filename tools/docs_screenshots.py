@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Takes the screenshots of the README and docs/ from the real program under a
 private X server: a seeded session of 30 solves, then each screen state,
-dialog and tooltip, driven with xdotool as a person would.
+dialog and tooltip, and the inspection modes, driven with xdotool as a person
+would.
 
 Usage: /usr/bin/python3 tools/docs_screenshots.py [build dir] [output dir]
 """
@@ -87,6 +88,22 @@ def main():
         shot("running")
         app.key("a")
         shot("done")
+        # Competition inspection: past 15 s the timer says "+2"; the attempt
+        # then runs out as a DNF at 17 s.
+        app.key("m")
+        app.key("space")
+        app.key("space")
+        time.sleep(15.5)
+        shot("wca_plus_two")
+        time.sleep(2.0)
+        # No inspection: space held shows the ready look; releasing starts.
+        app.key("m")
+        app.key("space")
+        app.key_down("space")
+        shot("no_inspection_ready")
+        app.key_up("space")
+        time.sleep(0.5)
+        app.key("a")
         app.stop()
 
 

@@ -36,6 +36,11 @@ CHART_PANEL = (104, 356, 352, 162)
 STATS_PANEL = (464, 356, 186, 162)
 BOTTOM_BAR_Y = 528
 
+# The inspection mode's name ("15 s inspection" at its longest), right-aligned
+# in this box with fntTimerSmall, across the header from the puzzle's icon
+# (res/resources: posMode).
+MODE_LABEL = (508, 62, 124, 24)
+
 # ---- Puzzle strip (res/puzzles/resources) ----------------------------------
 ICON = 64                        # animPuzzles frame size; hot spot at its centre
 ICON_PITCH = 76                  # fixed by the program

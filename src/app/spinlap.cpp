@@ -1,5 +1,7 @@
 #include "app/spinlap.h"
 
+#include <cmath>
+
 #include "app/chart.h"
 #include "app/human_time.h"
 #include "app/notches.h"
@@ -8,10 +10,14 @@
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/gui_button.h"
 #include "app/widgets/tooltip.h"
+#include "app/widgets/widget_resources.h"
+#include "engine/core/platform.h"
 #include "engine/core/qvx.h"
 #include "engine/resources/resource_manager.h"
 #include "helpers/qvxGUIManager.h"
+#include "helpers/qvxGUIObject.h"
 #include "helpers/qvxSprite.h"
+#include "helpers/text_align.h"
 #include "helpers/qvxxFont/qvxFontX.h"
 #include "puzzles/puzzles.h"
 #include "session/profile.h"
@@ -58,9 +64,22 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
     m_effStart = m_resources->GetEffect("effStart");
     m_effGetReady = m_resources->GetEffect("effGetReady");
 
-    int puzzle = m_engine->Ini_ReadNumber("general", "last_puzzle_type", 1);
+    WidgetBox modeBox = WidgetLayoutBox(*m_resources, "res/resources", "posMode");
+    m_modeX = modeBox.x;
+    m_modeY = modeBox.y;
+    m_modeWidth = modeBox.width;
+    m_modeHeight = modeBox.height;
 
-    m_profile = clock ? std::make_unique<CProfile>(clock) : std::make_unique<CProfile>();
+    int puzzle = m_engine->Ini_ReadNumber("general", "last_puzzle_type", 1);
+    const char* mode = m_engine->Ini_ReadText("general", "inspection", "auto");
+    if (!ParseInspectionMode(mode, &m_mode))
+        m_engine->Log_Write(
+            "(WW) Settings: inspection = \"%s\" is not auto, wca or off; using auto",
+            mode ? mode : "");
+
+    m_clock = clock ? std::move(clock) : CProfile::Clock(platform::MonotonicMs);
+    m_lastFrameMs = m_clock();
+    m_profile = std::make_unique<CProfile>(m_clock);
     m_profile->SelectPuzzle(puzzle);  // clamps to 0..10
     UpdateSessionLabel();
 
@@ -80,6 +99,7 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
 
 CSpinLap::~CSpinLap() {
     m_engine->Ini_WriteNumber("general", "last_puzzle_type", m_profile->GetCurrent());
+    m_engine->Ini_WriteText("general", "inspection", InspectionModeKey(m_mode));
     m_engine->Engine_Release();
     m_chart.reset();
     m_notches.reset();
@@ -108,8 +128,44 @@ void CSpinLap::HandleButton(int id) {
     case kScramble: NewScramble(); break;
     case kOptions: m_confirmation->Show(kAskExport, "Export session to HTML and start new one?"); break;
     case kExit: m_confirmation->Show(kAskExit, "Exit from timer?"); break;
-    default: break;  // the Mode button has no action
+    case kMode: NextMode(); break;
+    default: break;
     }
+}
+
+bool CSpinLap::CanChangeMode() const {
+    return (m_state == TIMING_SCRAMBLE || m_state == TIMING_DONE) && !m_data->IsSolving();
+}
+
+void CSpinLap::NextMode() {
+    if (!CanChangeMode()) return;
+    m_mode = NextInspectionMode(m_mode);
+    StoreMode();
+}
+
+void CSpinLap::StoreMode() {
+    m_engine->Ini_WriteText("general", "inspection", InspectionModeKey(m_mode));
+    // The engine writes its INI document to the file when the file is named
+    // again, so the choice is on disk now, not only at a clean exit.
+    const char* file = m_engine->System_GetText(STATE_INI_FILE);
+    if (file && *file) {
+        std::string name = file;  // the engine's text is replaced by the call
+        m_engine->System_SetText(STATE_INI_FILE, name.c_str());
+    }
+}
+
+void CSpinLap::HandleModeTooltip() {
+    qvxGUIObject* button = m_buttons->FindControl(kMode);
+    if (!button) return;
+    float x, y;
+    m_engine->Input_GetCursor(&x, &y);
+    if (!Inside(x, y, button->rect.x1, button->rect.y1, button->rect.x2, button->rect.y2)) return;
+    std::string text = std::string("Inspection: ") + InspectionModeLabel(m_mode) + "\n";
+    if (CanChangeMode())
+        text += std::string("Click for: ") + InspectionModeLabel(NextInspectionMode(m_mode));
+    else
+        text += "Changes between solves";
+    m_tooltip->Show(text.c_str());
 }
 
 void CSpinLap::HandleLogos() {
@@ -131,6 +187,10 @@ void CSpinLap::HandleLogos() {
 
 bool CSpinLap::Frame() {
     float dt = m_engine->Timer_FrameDelta();
+    const double nowMs = m_clock();
+    float realDt = static_cast<float>((nowMs - m_lastFrameMs) / 1000.0);
+    if (!std::isfinite(realDt) || realDt < 0.0f) realDt = dt;  // a clock that went wrong
+    m_lastFrameMs = nowMs;
     m_notchesTooltip->Update(dt);
     m_tooltip->Update(dt);
 
@@ -161,6 +221,7 @@ bool CSpinLap::Frame() {
                     m_chart->Refresh();
                 } else if (kind == kAskDelete) {
                     if (m_data->DeleteLast()) {
+                        m_timedOut = false;  // the attempt it named is gone
                         m_notches->Refresh();
                         m_chart->Refresh();
                         Save();
@@ -172,6 +233,7 @@ bool CSpinLap::Frame() {
         if (m_comments->Update() && m_comments->StoredOnClose()) Save();
     } else {
         HandleLogos();
+        HandleModeTooltip();
         int clicked = m_buttons->Update(dt);
         if (!m_data->IsSolving()) {
             switch (m_engine->Input_PressedKey()) {
@@ -187,14 +249,14 @@ bool CSpinLap::Frame() {
                 HandleButton(clicked);
                 break;
             case kKeyS: NewScramble(); break;
-            case kKeyM: break;
+            case kKeyM: NextMode(); break;
             default: HandleButton(clicked); break;
             }
         }
         m_puzzles->Update();
         if (m_notches->Update()) Save();
         m_chart->Update();
-        StepTiming(dt);
+        StepTiming(dt, realDt);
     }
 
     if (m_engine->Input_IsDown(KEY_ANY_CTRL) && m_engine->Input_PressedKey() == kKeyS)
@@ -205,22 +267,31 @@ bool CSpinLap::Frame() {
     return false;
 }
 
-void CSpinLap::StepTiming(float dt) {
+void CSpinLap::StepTiming(float dt, float realDt) {
     if (m_confirmation->IsVisible()) return;
     bool space = m_engine->Input_PressedKey() == kKeySpace;
     switch (m_state) {
     case TIMING_SCRAMBLE:
         if (space) {
-            m_state = TIMING_INSPECT;
             m_puzzles->SetEnabled(false);
             m_inspection = kInspectionSeconds;
             m_beepCountdown = 1.0f;
-            if (m_fntTimerBig) m_fntTimerBig->SetColor(kRed);
+            m_timedOut = false;
+            if (m_mode == INSPECTION_OFF) {
+                // Straight to the ready look: releasing space starts the clock.
+                if (m_fntTimerBig) m_fntTimerBig->SetColor(kYellow);
+                m_state = TIMING_READY;
+            } else {
+                if (m_fntTimerBig) m_fntTimerBig->SetColor(kRed);
+                m_state = TIMING_INSPECT;
+            }
         }
         break;
     case TIMING_INSPECT:
-        m_inspection -= dt;
-        if (m_inspection > 0.0f && !space) {
+        m_inspection -= InspectionStep(dt, realDt);
+        if (m_mode == INSPECTION_WCA && m_inspection <= -kLateStartSeconds) {
+            EndAttemptAsDnf();
+        } else if (m_inspection > 0.0f && !space) {
             if (m_inspection <= 4.0f) {
                 m_beepCountdown -= dt;
                 if (m_beepCountdown <= 0.0f) {
@@ -228,22 +299,33 @@ void CSpinLap::StepTiming(float dt) {
                     m_engine->Sound_Play(m_effGetReady);
                 }
             }
-        } else {
+        } else if (space || m_mode != INSPECTION_WCA) {
             if (m_fntTimerBig) m_fntTimerBig->SetColor(kYellow);
             m_state = TIMING_READY;
         }
+        // Otherwise competition inspection is past its end and space has not
+        // come yet: the +2 window, where nothing starts by itself.
         break;
-    case TIMING_READY:
-        m_inspection -= dt;
-        if (m_engine->Input_IsUp(kKeySpace) || m_inspection <= 0.0f) {
+    case TIMING_READY: {
+        if (m_mode != INSPECTION_OFF) m_inspection -= InspectionStep(dt, realDt);
+        if (m_mode == INSPECTION_WCA && m_inspection <= -kLateStartSeconds) {
+            EndAttemptAsDnf();
+            break;
+        }
+        // Only the classic mode starts the clock when the countdown runs out.
+        const bool ranOut = m_mode == INSPECTION_AUTO && m_inspection <= 0.0f;
+        if (m_engine->Input_IsUp(kKeySpace) || ranOut) {
             m_state = TIMING_RUNNING;
             m_profile->SetRunning(true, m_scramble.GetText().c_str());
+            if (m_mode == INSPECTION_WCA && m_inspection <= 0.0f)
+                m_profile->PenaliseRunning(FLAG_PLUS2);
             m_notches->Refresh();
             m_chart->Refresh();
             m_engine->Sound_Play(m_effStart);
             if (m_fntTimerBig) m_fntTimerBig->SetColor(kWhite);
         }
         break;
+    }
     case TIMING_RUNNING: {
         int key = m_engine->Input_PressedKey();
         if (key != 0 && key != KEY_MOUSE_LEFT && key != KEY_MOUSE_RIGHT && key != KEY_MOUSE_MIDDLE) {
@@ -259,6 +341,31 @@ void CSpinLap::StepTiming(float dt) {
         break;
     default: break;
     }
+}
+
+float CSpinLap::InspectionStep(float dt, float realDt) const {
+    // Competition inspection is judged on the time that really passed: a
+    // stalled frame, which the frame delta counts as one short frame, must
+    // not let a late start escape its +2 or DNF. A dialog still freezes it,
+    // as in every mode: its frames do not step the state machine.
+    return m_mode == INSPECTION_WCA ? realDt : dt;
+}
+
+void CSpinLap::EndAttemptAsDnf() {
+    m_profile->RecordDnf(m_scramble.GetText().c_str());
+    Save();
+    m_notches->Refresh();
+    m_chart->Refresh();
+    m_puzzles->SetEnabled(true);
+    m_timedOut = true;
+    if (m_fntTimerBig) m_fntTimerBig->SetColor(kWhite);
+    m_state = TIMING_DONE;
+}
+
+std::string CSpinLap::InspectionText() const {
+    if (m_mode == INSPECTION_OFF) return CHumanTime().Format(0.0f);
+    if (m_mode == INSPECTION_WCA && m_inspection <= 0.0f) return "+2";
+    return std::to_string(static_cast<int>(m_inspection) + 1);
 }
 
 void CSpinLap::Render() {
@@ -280,15 +387,24 @@ void CSpinLap::Render() {
     case TIMING_INSPECT:
     case TIMING_READY:
         if (m_fntTitle) m_fntTitle->RenderText(400.0f, 60.0f, 2, "GET READY!");
-        if (m_fntTimerBig)
-            m_fntTimerBig->RenderTextF(400.0f, 105.0f, 2, "%d", static_cast<int>(m_inspection) + 1);
+        if (m_fntTimerBig) m_fntTimerBig->RenderText(400.0f, 105.0f, 2, InspectionText().c_str());
         break;
-    default:
+    default: {
         if (m_fntTitle) m_fntTitle->RenderText(400.0f, 60.0f, 2, "YOUR TIME");
+        // An attempt that timed out was never timed: its 0 means nothing,
+        // for as long as it stays a DNF ("d" may change that).
+        const PuzzleSession* session = m_data->GetSession();
+        const bool dnf = m_state == TIMING_DONE && m_timedOut && session &&
+                         !session->notches.empty() && session->notches.back().flag == FLAG_DNF;
         if (m_fntTimerBig)
-            m_fntTimerBig->RenderText(400.0f, 105.0f, 2, human.Format(m_data->GetStat(0)).c_str());
+            m_fntTimerBig->RenderText(400.0f, 105.0f, 2,
+                                      dnf ? "DNF" : human.Format(m_data->GetStat(0)).c_str());
         break;
     }
+    }
+    if (m_fntTimerSmall && m_modeWidth > 0.0f)
+        m_fntTimerSmall->RenderBox(m_modeX, m_modeY, m_modeWidth, m_modeHeight,
+                                   ALIGN_RIGHT | ALIGN_MIDDLE, InspectionModeLabel(m_mode));
 
     float mouseX, mouseY;
     m_engine->Input_GetCursor(&mouseX, &mouseY);

@@ -7,12 +7,18 @@
 // "sprLogoJX", "sprLogoVQ"; the fonts "fntScramble", "fntTimerBig",
 // "fntTimerSmall", "fntTitle", "fntTitle2", "fntVersion"; the sounds
 // "effStart", "effGetReady"; the buttons "btnScramble", "btnMode",
-// "btnOptions", "btnExit".
+// "btnOptions", "btnExit"; the layout rectangle "posMode" (where the
+// inspection mode is named).
+//
+// The inspection mode (Mode button, "m") decides how an attempt begins; it
+// changes only between attempts and is kept in the settings as `inspection`
+// in section "general".
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "app/inspection_mode.h"
 #include "puzzles/scramble.h"
 #include "session/profile.h"
 
@@ -45,6 +51,9 @@ public:
     // Confirmation kinds.
     static constexpr int kAskDelete = 0, kAskExport = 1, kAskExit = 2;
     static constexpr float kInspectionSeconds = 15.0f;
+    // Competition inspection: a start within this long after the countdown's
+    // end costs +2; once it has passed, the attempt is a DNF.
+    static constexpr float kLateStartSeconds = 2.0f;
 
     // `clock` measures solves (milliseconds, monotonic); empty takes the
     // system's. Tests pass their own.
@@ -61,6 +70,7 @@ public:
     // For tests and the entry.
     int GetState() const { return m_state; }
     float GetInspection() const { return m_inspection; }
+    InspectionMode GetInspectionMode() const { return m_mode; }
     const std::string& GetScrambleText() const { return m_scramble.GetText(); }
     const std::string& GetSessionLabel() const { return m_sessionLabel; }
     CProfile* GetProfile() const { return m_profile.get(); }
@@ -69,9 +79,22 @@ public:
 
 private:
     void HandleButton(int id);
-    void StepTiming(float dt);
+    // dt: the engine's frame delta; realDt: the same frame on the monotonic
+    // clock, which a stall does not shorten.
+    void StepTiming(float dt, float realDt);
     void HandleLogos();
+    void HandleModeTooltip();
     void Save();
+    // The mode may change only while no attempt is under way.
+    bool CanChangeMode() const;
+    void NextMode();
+    void StoreMode();
+    // Competition inspection ran out before the clock started.
+    void EndAttemptAsDnf();
+    // How much of the inspection one frame uses up.
+    float InspectionStep(float dt, float realDt) const;
+    // What the timer area shows during an inspection.
+    std::string InspectionText() const;
 
     QVX* m_engine;  // own reference, released in the destructor
     CProfileData* m_data;                 // shared singletons, not owned
@@ -100,7 +123,12 @@ private:
     void* m_effGetReady = nullptr;
     float m_beepCountdown = 0.0f;
     float m_inspection = 0.0f;
+    InspectionMode m_mode = INSPECTION_AUTO;
+    bool m_timedOut = false;  // the attempt shown as done ended as DNF at the end of inspection
+    float m_modeX = 0.0f, m_modeY = 0.0f, m_modeWidth = 0.0f, m_modeHeight = 0.0f;  // "posMode"
     CScramble m_scramble;
     std::string m_sessionLabel;
     int m_lastPuzzle = 11;  // no puzzle yet, so the first frame takes the change path
+    CProfile::Clock m_clock;    // monotonic milliseconds, shared with the profile
+    double m_lastFrameMs = 0.0; // m_clock at the previous frame
 };

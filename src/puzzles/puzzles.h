@@ -45,6 +45,7 @@ public:
     int GetSelected() const { return m_selected; }
     // Clicks, wheel, buttons and keys act only while enabled.
     void SetEnabled(bool enabled) { m_enabled = enabled; }
+    bool IsEnabled() const { return m_enabled; }
     // Selects index (clamped to 0..10) and scrolls the strip to show it.
     void Select(int index);
     // Once per frame: the slide, then input.

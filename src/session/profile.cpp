@@ -201,6 +201,22 @@ void CProfile::SetRunning(bool running, const char* scramble) {
     m_data->Recalculate();
 }
 
+void CProfile::PenaliseRunning(int32_t flag) {
+    if (!m_currentSession || !m_data->IsSolving() || m_currentSession->notches.empty()) return;
+    if (flag != FLAG_NONE && flag != FLAG_PLUS2 && flag != FLAG_DNF) return;  // no reader knows it
+    m_currentSession->notches.back().flag = flag;
+}
+
+void CProfile::RecordDnf(const char* scramble) {
+    if (!m_currentSession || m_data->IsSolving()) return;
+    Notch notch;
+    notch.date = static_cast<int64_t>(std::time(nullptr));
+    notch.flag = FLAG_DNF;
+    notch.scramble = scramble ? scramble : "";
+    m_currentSession->notches.push_back(std::move(notch));
+    m_data->Recalculate();
+}
+
 void CProfile::NewSession() {
     for (PuzzleSession& session : m_sessions) session.notches.clear();
     m_sessionStart = static_cast<int64_t>(std::time(nullptr));

@@ -39,6 +39,18 @@ public:
     // solve) and recalculates. Each does nothing when already in that state.
     void SetRunning(bool running, const char* scramble);
 
+    // Gives the running solve a penalty from its start (a late start under
+    // competition inspection), so that the list shows it while the clock
+    // runs; the statistics count it when the solve stops. Nothing happens
+    // when no solve runs.
+    void PenaliseRunning(int32_t flag);
+
+    // Records an attempt that ended before its clock started (competition
+    // inspection ran out): a notch dated now, of time 0, flagged DNF, with
+    // this scramble (null for none), then recalculates. Nothing happens
+    // while a solve runs: that solve is not to be disturbed.
+    void RecordDnf(const char* scramble);
+
     // Empties every list, starts the session now and recalculates the
     // attached session so that its statistics read -1.
     void NewSession();

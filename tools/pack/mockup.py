@@ -292,6 +292,12 @@ def text_box(font, screen, x, y, align, text, colour=None):
     return union(boxes)
 
 
+# The program's names of the inspection modes, and the tooltip over the Mode
+# button at its longest.
+MODE_LABELS = ["15 s inspection", "WCA inspection", "No inspection"]
+MODE_TOOLTIP = "Inspection: 15 s inspection\nClick for: WCA inspection"
+
+
 def timing_screen(pack, report, state):
     """The screen in a timing state, and the rectangles the program draws after
     the time list (and so over the confirmation dialog the time list draws)."""
@@ -321,12 +327,24 @@ def timing_screen(pack, report, state):
         big = main.font("fntTimerBig")
         big.scale = 0.75  # the program sets it
         colour = 0xFFFFFF00 if state == "inspect" else 0xFFFFFFFF
-        for sample in (["16", "75:00.00"] if state == "inspect" else ["75:00.00", "--:--.--"]):
+        # Inspection shows the countdown, "+2" past its end under competition
+        # rules and "00.00" without inspection; a timed-out attempt shows "DNF".
+        samples = ["16", "+2", "00.00"] if state == "inspect" else ["75:00.00", "--:--.--", "DNF"]
+        for sample in samples:
             probe = Image.new("RGBA", SCREEN)
             box = text_box(big, probe, 400, 105, ALIGN_CENTER, sample, colour)
             report.check(inside(box, (171, 100, 629, 345)), f"big timer {sample!r}: ink {box}")
         shown = "16" if state == "inspect" else "75:00.00"
         fixed["timer"] = text_box(big, screen, 400, 105, ALIGN_CENTER, shown, colour)
+
+    # The inspection mode's name, at its longest, right-aligned in its box.
+    mx, my, mw, mh = main.rect("posMode")
+    longest = max(MODE_LABELS, key=small.text_width)
+    boxes, lines = small.render_box(screen, mx, my, mw, mh, ALIGN_RIGHT | ALIGN_MIDDLE, longest)
+    fixed["mode"] = union(boxes)
+    # Ink may pass the last advance by a pixel or two (rounded glyph places).
+    report.check(lines == 1 and inside(fixed["mode"], (mx, my, mx + mw, my + mh), 2),
+                 f"inspection mode {longest!r}: {lines} line(s) in {mw:g} x {mh:g}, ink {fixed['mode']}")
 
     for kind, y in enumerate([370, 390, 410, 430, 450, 470, 490], start=1):
         value = "--:--.--" if kind == 7 else "75:00.00"
@@ -489,13 +507,16 @@ def with_tooltips(pack, report, screen):
     general = pack.script("res/tooltip/tooltip.res")
     back = general.sprite("sprTooltip")
     gx, gy = min(560, 800 - back.w), min(480, 600 - back.h)
-    back.draw(screen, gx, gy)
     px, py, pw, ph = general.rect("posText")
-    boxes, lines = general.font("fntFont").render_box(
-        screen, gx + px, gy + py, pw, ph, 10, "Visit\nhttps://lapvane.example.org/timer", 0xFFC8C8C8)
-    ink = union(boxes)
-    report.check(inside(ink, (gx + px, gy + py, gx + px + pw, gy + py + ph)),
-                 f"general tooltip: {lines} lines, ink {ink}")
+    for text in ("Visit\nhttps://lapvane.example.org/timer", MODE_TOOLTIP):
+        probe = Image.new("RGBA", SCREEN)
+        boxes, lines = general.font("fntFont").render_box(probe, gx + px, gy + py, pw, ph, 10, text, 0xFFC8C8C8)
+        ink = union(boxes)
+        report.check(lines == 2 and inside(ink, (gx + px, gy + py, gx + px + pw, gy + py + ph)),
+                     f"general tooltip {text.splitlines()[-1]!r}: {lines} lines, ink {ink}")
+    back.draw(screen, gx, gy)
+    general.font("fntFont").render_box(screen, gx + px, gy + py, pw, ph, 10,
+                                       "Visit\nhttps://lapvane.example.org/timer", 0xFFC8C8C8)
     return screen
 
 

@@ -8,8 +8,8 @@ throw-away user folder holding a 7x7x7 session of 25 solves (the longest time
 "75:00.00", a +2, a DNF, a 300-character comment, 100-move scrambles), then
 drives it with xdotool as a person would and saves one PNG per scene: the
 timing screen, the time list tooltip, a logo tooltip, the confirmation and
-comments dialogs, inspection and a running solve, and contact_sheet.png with
-all of them. Needs Xvfb, xdotool and ImageMagick's `import` (Debian: xvfb,
+comments dialogs, inspection and a running solve, the label of each inspection
+mode with the Mode button's tooltip, and contact_sheet.png with all of them. Needs Xvfb, xdotool and ImageMagick's `import` (Debian: xvfb,
 xdotool, imagemagick). A developer tool: it waits with sleeps and tests
 nothing.
 """
@@ -98,7 +98,11 @@ class Session:
         self.xdotool("mousemove", "--window", self.window, str(x), str(y))
 
     def key(self, *keys):
-        self.xdotool("key", "--window", self.window, *keys)
+        # Each key held for a moment: the program reads keys once a frame.
+        for key in keys:
+            self.xdotool("keydown", "--window", self.window, key)
+            time.sleep(0.1)
+            self.xdotool("keyup", "--window", self.window, key)
 
     def click(self, x, y):
         # Press and release in separate frames, as a hand does: a button acts
@@ -183,6 +187,20 @@ def main(argv):
             time.sleep(0.3)
             session.xdotool("keyup", "--window", session.window, "space")
             shot("7_running.png", settle=1.5)
+            session.key("a")
+            # The inspection mode's label in each mode, and the Mode button's tooltip.
+            session.move(339, 561)         # Mode
+            shot("8_mode_tooltip.png")
+            session.click(339, 561)
+            session.move(560, 300)
+            shot("9_mode_wca.png")
+            session.click(339, 561)
+            session.move(560, 300)
+            session.key("space")           # a new scramble
+            session.xdotool("keydown", "--window", session.window, "space")
+            shot("10_mode_off_ready.png")
+            session.xdotool("keyup", "--window", session.window, "space")
+            time.sleep(0.3)
             session.key("a")
         finally:
             session.close()

@@ -195,7 +195,7 @@ const std::vector<Script> kScripts = {
       {Kind::Font, "fntTimerSmall"}, {Kind::Font, "fntTitle"}, {Kind::Font, "fntTitle2"},
       {Kind::Font, "fntVersion"}, {Kind::Sound, "effStart"}, {Kind::Sound, "effGetReady"},
       {Kind::Button, "btnScramble"}, {Kind::Button, "btnMode"}, {Kind::Button, "btnOptions"},
-      {Kind::Button, "btnExit"}}},
+      {Kind::Button, "btnExit"}, {Kind::Layout, "posMode"}}},
     {"res/notches/resources",
      {{Kind::Sprite, "sprNotchBg"}, {Kind::Sprite, "sprStrikeout"}, {Kind::Font, "fntTimer"},
       {Kind::Font, "fntCount"}, {Kind::Button, "btnPL2"}, {Kind::Button, "btnDNF"},

@@ -59,11 +59,16 @@ protected:
         m_folder = pattern;
         m_engine.userFolder = m_folder;
         m_engine.Install();
-        // Only the two sounds matter here; every other resource is missing,
-        // which the screen must survive.
+        // Only the two sounds and the Mode button matter here; every other
+        // resource is missing, which the screen must survive.
         m_engine.files["res/resources"] =
             "Sound \"effGetReady\" {\n  filename = \"ready.wav\"\n}\n"
             "Sound \"effStart\" {\n  filename = \"start.wav\"\n}\n";
+        // The Mode button, 112 x 34 at (283, 544), so that it can be clicked.
+        m_engine.files["res/resources"] +=
+            "Animation \"btnMode\" {\n  texture = \"buttons.png\"\n  rect = 0, 0, 112, 34\n"
+            "  frames = 3\n  position = 283, 544\n}\n";
+        m_engine.textureSizes["buttons.png"] = {512, 64};
         m_engine.files["ready.wav"] = "RIFF";
         m_engine.files["start.wav"] = "RIFF";
         m_engine.ini.SetText("general", "last_puzzle_type", "1");
@@ -345,6 +350,297 @@ TEST_F(TimingScreen, LastPuzzleIsStoredAndOutOfRangeValuesAreClamped) {
         EXPECT_GE(current, 0) << stored;
         EXPECT_LE(current, 10) << stored;
         m_screen.reset();
+    }
+}
+
+// ---- Inspection modes -------------------------------------------------------
+
+constexpr int kM = 'm';
+constexpr float kModeX = 339.0f, kModeY = 561.0f;  // the middle of the Mode button
+
+// The penalty flags of every 3x3x3 notch in a saved profile, oldest first:
+// the last number of each notch's first line "3X3X3 = date time flag".
+std::vector<int> SavedFlags(const std::string& profile) {
+    std::vector<int> flags;
+    size_t line = 0;
+    for (int index = 0; (line = profile.find("\n3X3X3 = ", line + 1)) != std::string::npos; ++index) {
+        if (index % 3 != 0) continue;  // the scramble and comment lines
+        size_t end = profile.find('\n', line + 1);
+        size_t space = profile.rfind(' ', end);
+        flags.push_back(std::stoi(profile.substr(space + 1, end - space - 1)));
+    }
+    return flags;
+}
+
+class InspectionModes : public TimingScreen {
+protected:
+    // A click as quick as a mouse gives it: down in one frame, up in the next.
+    void ClickMode() {
+        const float x = m_engine.cursorX, y = m_engine.cursorY;
+        m_engine.cursorX = kModeX;
+        m_engine.cursorY = kModeY;
+        m_engine.heldKeys.insert(KEY_MOUSE_LEFT);
+        Step(KEY_MOUSE_LEFT);
+        m_engine.heldKeys.erase(KEY_MOUSE_LEFT);
+        Step();
+        m_engine.cursorX = x;
+        m_engine.cursorY = y;
+    }
+    void ChooseMode(InspectionMode mode) {
+        for (int i = 0; i < 3 && m_screen->GetInspectionMode() != mode; ++i) Step(kM);
+        ASSERT_EQ(m_screen->GetInspectionMode(), mode);
+    }
+    // Seconds since the inspection began, by the countdown.
+    float Inspected() const { return CSpinLap::kInspectionSeconds - m_screen->GetInspection(); }
+    // Space tapped to begin, then tapped again (press and release in one
+    // frame) so that the screen sees the release about `seconds` after the
+    // inspection began.
+    void StartAt(float seconds) {
+        Step(kSpace);
+        for (int frames = 0; frames < 2000 && Inspected() + 2 * kFrame < seconds; ++frames) Step();
+        Step(kSpace);
+        Step();
+    }
+    std::string Profile() { return ReadFile(m_folder + "/spinlap.profile"); }
+};
+
+TEST_F(InspectionModes, WcaGivesPlusTwoToAStartAfterFifteenSeconds) {
+    ChooseMode(INSPECTION_WCA);
+    const struct {
+        float startAt;
+        int flag;
+    } cases[] = {{14.9f, FLAG_NONE}, {15.5f, FLAG_PLUS2}, {16.9f, FLAG_PLUS2}};
+    std::vector<int> flags;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.startAt);
+        Step('s');
+        StartAt(c.startAt);
+        ASSERT_EQ(m_screen->GetState(), TIMING_RUNNING);
+        EXPECT_NEAR(Inspected(), c.startAt, kFrame);
+        EXPECT_EQ(Session()->notches.back().flag, c.flag);  // shown as soon as the clock runs
+        Steps(10);
+        Step('a');
+        ASSERT_EQ(m_screen->GetState(), TIMING_DONE);
+        // The penalty is a flag: the time is what the clock measured.
+        EXPECT_NEAR(Session()->notches.back().time, 11 * kFrame, 1e-4);
+        EXPECT_EQ(Session()->notches.back().flag, c.flag);
+        flags.push_back(c.flag);
+        EXPECT_EQ(SavedFlags(Profile()), flags);
+    }
+    // The statistics count the penalty like one given with "d".
+    EXPECT_NEAR(CProfileData::Instance()->GetStat(STAT_WORST), 11 * kFrame + 2.0f, 1e-4);
+}
+
+TEST_F(InspectionModes, WcaEndsAnAttemptNotStartedBySeventeenSecondsAsASavedDnf) {
+    ChooseMode(INSPECTION_WCA);
+    for (bool holdFromSixteen : {false, true}) {
+        SCOPED_TRACE(holdFromSixteen ? "space held from 16 s" : "no space");
+        Step('s');
+        const size_t sounds = m_engine.soundsPlayed.size();
+        const int count = CProfileData::Instance()->GetCount();
+        Step(kSpace);
+        int frames = 0;
+        while ((m_screen->GetState() == TIMING_INSPECT || m_screen->GetState() == TIMING_READY) &&
+               frames++ < 2000) {
+            if (holdFromSixteen && Inspected() >= 16.0f && !m_engine.heldKeys.count(kSpace)) {
+                m_engine.heldKeys.insert(kSpace);
+                Step(kSpace);
+            } else {
+                Step();
+            }
+        }
+        m_engine.heldKeys.erase(kSpace);
+        // The clock never started by itself, at 15 s or later.
+        ASSERT_EQ(m_screen->GetState(), TIMING_DONE);
+        EXPECT_NEAR(Inspected(), 17.0f, kFrame);
+        EXPECT_EQ(m_engine.soundsPlayed.size(), sounds + 3);  // the three beeps, no start
+        ASSERT_EQ(CProfileData::Instance()->GetCount(), count + 1);
+        const Notch& dnf = Session()->notches.back();
+        EXPECT_EQ(dnf.time, 0.0f);
+        EXPECT_EQ(dnf.flag, FLAG_DNF);
+        EXPECT_EQ(dnf.scramble, m_screen->GetScrambleText());
+        EXPECT_EQ(SavedFlags(Profile()), std::vector<int>(count + 1, FLAG_DNF));  // saved at once
+        EXPECT_TRUE(m_screen->GetPuzzles()->IsEnabled());
+    }
+    // "d" still changes the penalty afterwards.
+    Step('d');
+    EXPECT_EQ(Session()->notches.back().flag, FLAG_NONE);
+    EXPECT_EQ(SavedFlags(Profile()), (std::vector<int>{FLAG_DNF, FLAG_NONE}));
+    Step(kSpace);
+    EXPECT_EQ(m_screen->GetState(), TIMING_SCRAMBLE);
+}
+
+// The engine counts a stalled frame as one short frame; competition
+// inspection goes by the clock, so waiting through a stall is no way out of
+// a +2 or a DNF. A dialog still freezes it.
+TEST_F(InspectionModes, WcaGoesByTheClockThroughStallsAndStandsStillUnderADialog) {
+    ChooseMode(INSPECTION_WCA);
+    Step(kSpace);
+    for (int frames = 0; frames < 2000 && Inspected() < 14.0f; ++frames) Step();
+    CDialogConfirmation::Instance()->Show(CSpinLap::kAskExit, "Exit from timer?");
+    const float left = m_screen->GetInspection();
+    Steps(5 * 60);
+    EXPECT_EQ(m_screen->GetInspection(), left);
+    Step(kEscape);
+    m_clockMs += 1500.0;  // a 1.5 s stall, delivered as one 16 ms frame
+    Step();
+    EXPECT_NEAR(Inspected(), 15.5f, 2 * kFrame);
+    Step(kSpace);
+    Step();
+    ASSERT_EQ(m_screen->GetState(), TIMING_RUNNING);
+    Step('a');
+    EXPECT_EQ(Session()->notches.back().flag, FLAG_PLUS2);
+
+    Step(kSpace);
+    Step(kSpace);
+    for (int frames = 0; frames < 2000 && Inspected() < 16.0f; ++frames) Step();
+    m_clockMs += 1500.0;
+    Step();
+    EXPECT_EQ(m_screen->GetState(), TIMING_DONE);
+    EXPECT_EQ(Session()->notches.back().flag, FLAG_DNF);
+    EXPECT_EQ(Session()->notches.back().time, 0.0f);
+}
+
+TEST_F(InspectionModes, WithoutInspectionReleasingSpaceStartsTheClock) {
+    ChooseMode(INSPECTION_OFF);
+    const size_t sounds = m_engine.soundsPlayed.size();
+    Step(kSpace);  // pressed and released within one frame
+    EXPECT_EQ(m_screen->GetState(), TIMING_READY);
+    EXPECT_FALSE(m_screen->GetPuzzles()->IsEnabled());
+    Step();
+    ASSERT_EQ(m_screen->GetState(), TIMING_RUNNING);
+    Steps(10);
+    Step('a');
+    EXPECT_NEAR(Session()->notches.back().time, 11 * kFrame, 1e-4);
+    EXPECT_EQ(Session()->notches.back().flag, FLAG_NONE);
+    EXPECT_EQ(m_engine.soundsPlayed.size(), sounds + 1);  // the start only: no beeps
+
+    // Held, nothing counts down and nothing starts by itself.
+    Step(kSpace);
+    m_engine.heldKeys.insert(kSpace);
+    Step(kSpace);
+    const float left = m_screen->GetInspection();
+    Steps(20 * 60);
+    EXPECT_EQ(m_screen->GetState(), TIMING_READY);
+    EXPECT_EQ(m_screen->GetInspection(), left);
+    EXPECT_EQ(CProfileData::Instance()->GetCount(), 1);
+    m_engine.heldKeys.erase(kSpace);
+    Step();
+    EXPECT_EQ(m_screen->GetState(), TIMING_RUNNING);
+}
+
+TEST_F(InspectionModes, ModeAndMChangeTheModeOnlyBetweenAttempts) {
+    EXPECT_EQ(m_screen->GetInspectionMode(), INSPECTION_AUTO);
+    Step(kM);
+    EXPECT_EQ(m_screen->GetInspectionMode(), INSPECTION_WCA);
+    ClickMode();
+    EXPECT_EQ(m_screen->GetInspectionMode(), INSPECTION_OFF);
+    Step(kM);
+    EXPECT_EQ(m_screen->GetInspectionMode(), INSPECTION_AUTO);
+
+    // Tries both ways in the current state; the mode must stay.
+    auto tryToChange = [this](const char* when) {
+        SCOPED_TRACE(when);
+        const int state = m_screen->GetState();
+        ClickMode();
+        EXPECT_EQ(m_screen->GetInspectionMode(), INSPECTION_WCA);
+        EXPECT_EQ(m_screen->GetState(), state);
+        Step(kM);
+        EXPECT_EQ(m_screen->GetInspectionMode(), INSPECTION_WCA);
+    };
+    ChooseMode(INSPECTION_WCA);
+    Step(kSpace);
+    tryToChange("inspecting");
+    for (int frames = 0; frames < 2000 && Inspected() < 15.5f; ++frames) Step();
+    tryToChange("in the +2 window");
+    m_engine.heldKeys.insert(kSpace);
+    Step(kSpace);
+    tryToChange("ready, space held");
+    m_engine.heldKeys.erase(kSpace);
+    Step();
+    ASSERT_EQ(m_screen->GetState(), TIMING_RUNNING);
+    ClickMode();  // a click does not stop a solve
+    EXPECT_EQ(m_screen->GetInspectionMode(), INSPECTION_WCA);
+    Step(kM);     // a key does; the mode stays
+    EXPECT_EQ(m_screen->GetState(), TIMING_DONE);
+    EXPECT_EQ(m_screen->GetInspectionMode(), INSPECTION_WCA);
+    EXPECT_EQ(SavedFlags(Profile()), (std::vector<int>{FLAG_PLUS2}));
+
+    // A dialog takes all input.
+    CDialogConfirmation::Instance()->Show(CSpinLap::kAskExit, "Exit from timer?");
+    Step();
+    ClickMode();
+    Step(kM);
+    EXPECT_EQ(m_screen->GetInspectionMode(), INSPECTION_WCA);
+    Step(kEscape);
+    Step('c');
+    ASSERT_TRUE(CComments::Instance()->IsVisible());
+    Step(kM);
+    Step(kEscape);
+    EXPECT_EQ(m_screen->GetInspectionMode(), INSPECTION_WCA);
+    EXPECT_EQ(CProfileData::Instance()->GetCount(), 1);
+
+    // Done: free to change again.
+    Step(kM);
+    EXPECT_EQ(m_screen->GetInspectionMode(), INSPECTION_OFF);
+}
+
+TEST_F(InspectionModes, BackToTheFirstModeTheCountdownStartsTheClockAgain) {
+    for (int i = 0; i < 3; ++i) Step(kM);
+    ASSERT_EQ(m_screen->GetInspectionMode(), INSPECTION_AUTO);
+    Step(kSpace);
+    int frames = 0;
+    while (m_screen->GetState() != TIMING_RUNNING && frames++ < 2000) Step();
+    EXPECT_EQ(m_screen->GetState(), TIMING_RUNNING);
+    EXPECT_NEAR(Inspected(), 15.0f, 2 * kFrame);
+    EXPECT_EQ(Session()->notches.back().flag, FLAG_NONE);
+}
+
+TEST_F(InspectionModes, TheModeButtonsTooltipNamesTheModeAndTheNext) {
+    m_engine.cursorX = kModeX;
+    m_engine.cursorY = kModeY;
+    Step();
+    EXPECT_EQ(CTooltip::Instance()->GetText(),
+              "Inspection: 15 s inspection\nClick for: WCA inspection");
+    Step(kSpace);
+    Step();  // the tooltip was asked for before the space was handled
+    EXPECT_EQ(CTooltip::Instance()->GetText(),
+              "Inspection: 15 s inspection\nChanges between solves");
+}
+
+TEST_F(InspectionModes, TheModeIsReadFromAndWrittenToTheSettings) {
+    // Written when it changes, not only at exit.
+    Step(kM);
+    EXPECT_STREQ(m_engine.ini.GetText("general", "inspection", ""), "wca");
+    m_screen.reset();
+    EXPECT_STREQ(m_engine.ini.GetText("general", "inspection", ""), "wca");
+
+    const struct {
+        const char* stored;  // null: no such key
+        InspectionMode mode;
+        bool warned;
+    } cases[] = {
+        {nullptr, INSPECTION_AUTO, false},    {"auto", INSPECTION_AUTO, false},
+        {"wca", INSPECTION_WCA, false},       {"off", INSPECTION_OFF, false},
+        {"OFF", INSPECTION_OFF, false},       {"", INSPECTION_AUTO, true},
+        {"wca2", INSPECTION_AUTO, true},      {"1", INSPECTION_AUTO, true},
+        {"w\xc3\xa7", INSPECTION_AUTO, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        DestroySingletons();
+        m_engine.ini.Clear();
+        if (c.stored) m_engine.ini.SetText("general", "inspection", c.stored);
+        m_engine.log.clear();
+        m_screen = std::make_unique<CSpinLap>([this] { return m_clockMs; });
+        EXPECT_EQ(m_screen->GetInspectionMode(), c.mode);
+        bool warned = false;
+        for (const std::string& line : m_engine.log)
+            warned |= line.find("(WW) Settings: inspection") == 0;
+        EXPECT_EQ(warned, c.warned);
+        m_screen.reset();
+        // What was read is what is written back.
+        EXPECT_STREQ(m_engine.ini.GetText("general", "inspection", ""), InspectionModeKey(c.mode));
     }
 }
 

@@ -173,6 +173,39 @@ TEST_F(ProfileTest, AStartedSolveIsANewNotchDatedNow) {
     EXPECT_EQ(Data()->GetCount(), 2);
 }
 
+// Competition inspection: a late start is penalised while the clock runs; an
+// attempt that never started is a DNF of time 0, and never disturbs a solve.
+TEST_F(ProfileTest, AnAttemptThatNeverStartedIsADnfAndALateStartAPlusTwo) {
+    CProfile profile(Clock());
+    profile.SelectPuzzle(1);
+    profile.PenaliseRunning(FLAG_PLUS2);  // no solve: nothing to mark
+    EXPECT_EQ(Data()->GetCount(), 0);
+
+    Solve(profile, 10.0f);
+    profile.RecordDnf("F2 B");
+    ASSERT_EQ(Data()->GetCount(), 2);
+    const Notch& dnf = Data()->GetSession()->notches[1];
+    EXPECT_EQ(dnf.time, 0.0f);
+    EXPECT_EQ(dnf.flag, FLAG_DNF);
+    EXPECT_EQ(dnf.scramble, "F2 B");
+    EXPECT_FALSE(Data()->IsSolving());
+    EXPECT_FLOAT_EQ(Data()->GetStat(STAT_BEST), 10.0f) << "the 0 of a DNF is never a best";
+
+    profile.SetRunning(true, "U");
+    profile.PenaliseRunning(FLAG_PLUS2);
+    EXPECT_EQ(Data()->GetSession()->notches.back().flag, FLAG_PLUS2);
+    profile.PenaliseRunning(7);  // no reader knows this flag
+    EXPECT_EQ(Data()->GetSession()->notches.back().flag, FLAG_PLUS2);
+    profile.RecordDnf("ignored while a solve runs");
+    EXPECT_EQ(Data()->GetCount(), 3);
+    EXPECT_TRUE(Data()->IsSolving());
+    profile.Advance(4.0f);
+    m_nowMs += 4000.0;
+    profile.SetRunning(false, nullptr);
+    EXPECT_FLOAT_EQ(Data()->GetStat(STAT_LAST), 4.0f);
+    EXPECT_FLOAT_EQ(Data()->GetStat(STAT_BEST), 6.0f) << "4 s and +2";
+}
+
 // The frame deltas are capped after a stall; the record comes from the
 // monotonic clock, so it keeps the real duration.
 TEST_F(ProfileTest, TheRecordedTimeIsTheRealTimeOfTheSolve) {
