@@ -16,10 +16,11 @@ bool RunLoopPass(LoopHost& host, FrameTiming& timing) {
     // A frame is due once the fixed frame time has passed since the last
     // one, or, without a limit, once the clock has moved at all. Until then
     // the loop sleeps to that very moment: a spin would land the frame no
-    // earlier and keep a core busy. An event ends the sleep early so that it
-    // is taken in at once. A clock that jumps makes dt large (forward) or
-    // wrap to a large value (backward); either way the frame runs now, so no
-    // jump can stretch a wait beyond one frame time.
+    // earlier and keep a core busy. A host may end the sleep early (an
+    // event); the next pass takes it in and sleeps on. A clock that jumps
+    // makes dt large (forward) or wrap to a large value (backward); either
+    // way the frame runs now, so no jump can stretch a wait beyond one frame
+    // time.
     uint32_t now = host.Ticks();
     uint32_t dt = now - timing.lastFrameTick;
     const uint32_t due = timing.fixedFrameTime != 0 ? timing.fixedFrameTime : 1;

@@ -1,13 +1,12 @@
 // The frame loop's timing rules, apart from SDL so that tests can drive them
-// with a fake clock: a wait until the frame's deadline (cut short by an
-// arriving event), the 0.2 s stall rule and FPS counting.
+// with a fake clock: a wait until the frame's deadline (which a host may cut
+// short when an event arrives), the 0.2 s stall rule and FPS counting.
 #pragma once
 
 #include <cstdint>
 
 // What the loop needs from its owner. The real engine answers with the
-// monotonic clock and the window's event connection; tests answer with a
-// scripted clock.
+// monotonic clock; tests answer with a scripted clock.
 class LoopHost {
 public:
     virtual ~LoopHost() = default;

@@ -246,7 +246,6 @@ void QVX_main::System_Close() {
     }
     AudioClose();
     RenderRelease();
-    m_wakeFd = -1;
     SDL_Quit();
     if (!m_iniFile.empty()) m_ini.Save(m_iniFile);
     Log_Write("Done.");
@@ -279,7 +278,12 @@ void QVX_main::WaitUntil(uint32_t tick) {
     const int32_t ahead = static_cast<int32_t>(tick - static_cast<uint32_t>(nowMs));
     if (ahead <= 0) return;
     const uint64_t deadline = (nowMs + static_cast<uint64_t>(ahead)) * 1000000u;
-    if (platform::WaitForDeadline(deadline, m_wakeFd) == platform::WaitEnd::kBrokenWake) m_wakeFd = -1;
+    // Not woken by the X connection: SDL pairs the release and press of a
+    // held key's auto-repeat only when both are read in one go, and a pass
+    // woken by the first of them takes the release for a real one (a held
+    // space then starts the solve). Events wait for the pass before the
+    // frame, which is the first to look at them anyway.
+    platform::WaitForDeadline(deadline, -1);
 }
 bool QVX_main::CallFrame() {
     if (m_frameLog) m_frameLog->BeginFrame(CountersForLog());

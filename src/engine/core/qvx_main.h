@@ -243,7 +243,6 @@ private:
     uint32_t m_seed = 0;
     // Run state
     bool m_active = false, m_quit = false;
-    int m_wakeFd = -1;  // the window's event connection: readable when an event arrives
     // Areas
     InputState m_input;
     RenderState m_render;

@@ -128,11 +128,6 @@ bool QVX_main::SetVideoMode() {
 
     RenderSetup();
     MarkScreenChanged();
-    m_wakeFd = -1;
-    SDL_SysWMinfo wm;
-    SDL_VERSION(&wm.version);
-    if (SDL_GetWMInfo(&wm) > 0 && wm.subsystem == SDL_SYSWM_X11 && wm.info.x11.display)
-        m_wakeFd = ConnectionNumber(wm.info.x11.display);
 
     glViewport(0, 0, m_width, m_height);
     glMatrixMode(GL_PROJECTION);
@@ -156,7 +151,6 @@ void QVX_main::SwitchVideoMode() {
     Log_Write("\nSwitching videomode to %s.\n", m_windowed ? "windowed" : "fullscreen");
     TexturesBeforeModeSwitch();
     RenderRelease();
-    m_wakeFd = -1;  // closed with the display
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     Log_Write("\n\n");
     if (!StartVideoSubsystem() || !SetVideoMode()) Log_Write("  (EE) Can't init video.");
