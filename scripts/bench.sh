@@ -3,7 +3,7 @@
 #
 #   scripts/bench.sh                  every benchmark, one after the other
 #   scripts/bench.sh NAME [options]   one: timing_truth, frame_pacing, startup,
-#                                     big_session, drawing (whole program), or
+#                                     big_session, drawing, scale (whole program), or
 #                                     statistics, storage, fontx_atlas (Google Benchmark)
 #
 # Figures go to the terminal and, for the whole-program ones, as JSON to
@@ -21,7 +21,7 @@ fi
 run() {
   local name="$1"; shift
   case "$name" in
-    timing_truth|frame_pacing|startup|big_session|drawing)
+    timing_truth|frame_pacing|startup|big_session|drawing|scale)
       /usr/bin/python3 "$here/bench/$name.py" "$build" "$@" ;;
     statistics|storage|fontx_atlas)
       "$build/bench_$name" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@" ;;
@@ -31,7 +31,7 @@ run() {
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 if [ $# -eq 0 ]; then
-  for name in statistics storage fontx_atlas drawing startup big_session frame_pacing timing_truth; do
+  for name in statistics storage fontx_atlas drawing startup scale big_session frame_pacing timing_truth; do
     echo "== $name"
     run "$name"
   done

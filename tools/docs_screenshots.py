@@ -14,7 +14,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../tests/e2e"))
-from lapvane import Lapvane, resource_center  # noqa: E402
+from lapvane import Display, Lapvane, resource_center  # noqa: E402
 
 KEYS = ["2X2X2", "3X3X3", "4X4X4", "5X5X5", "6X6X6", "7X7X7", "SQUARE-1", "PYRAMINX",
         "MASTER PYRAMORPHINX", "MEGAMINX", "MEGA"]
@@ -105,6 +105,21 @@ def main():
         time.sleep(0.5)
         app.key("a")
         app.stop()
+
+    # The same session in a window at scale 2, on an X server large enough.
+    display = Display(2048, 1536)
+    try:
+        with Lapvane(build, display=display, window_size=(1600, 1200)) as app:
+            app.write("spinlap.profile", seeded_profile())
+            app.write("spinlap.ini", "[general]\nscale = 2\n")
+            app.start()
+            app.point(420, 300)
+            time.sleep(0.4)
+            app.window_image().save(os.path.join(out, "scale2.png"))
+            print("saved scale2")
+            app.stop()
+    finally:
+        display.close()
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 
 #include "app/notches_tooltip.h"
 #include "app/spinlap.h"
+#include "app/window_scale.h"
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/tooltip.h"
@@ -33,12 +34,15 @@ bool CanLoad(QVX* engine, const char* name) {
 int main() {
     QVX* engine = Engine_Acquire();
 
-    // The paths depend on the per-user folder, so it is set first.
+    // The paths depend on the per-user folder, so it is set first. Without
+    // one (the engine said why on standard error) there is no log and no
+    // settings file: the program runs on defaults and stores nothing.
     engine->System_SetText(STATE_USER_FOLDER, "spinlap");
-    std::string logPath = std::string(engine->System_GetText(STATE_USER_FOLDER)) + "/spinlap.log";
-    engine->System_SetText(STATE_LOG_FILE, logPath.c_str());
-    std::string iniPath = std::string(engine->System_GetText(STATE_USER_FOLDER)) + "/spinlap.ini";
-    engine->System_SetText(STATE_INI_FILE, iniPath.c_str());
+    const std::string userFolder = engine->System_GetText(STATE_USER_FOLDER);
+    if (!userFolder.empty()) {
+        engine->System_SetText(STATE_LOG_FILE, (userFolder + "/spinlap.log").c_str());
+        engine->System_SetText(STATE_INI_FILE, (userFolder + "/spinlap.ini").c_str());
+    }
 
     engine->System_SetHandler(STATE_FRAME_FUNC, FrameFunc);
     engine->System_SetHandler(STATE_RENDER_FUNC, RenderFunc);
@@ -48,6 +52,7 @@ int main() {
     engine->System_SetNumber(STATE_SCREEN_HEIGHT, 600);
     engine->System_SetNumber(STATE_SCREEN_BPP, 32);
     engine->System_SetFlag(STATE_WINDOWED, engine->Ini_ReadFlag("general", "windowed", true));
+    window_scale::Load(engine);
     engine->System_SetFlag(STATE_DONT_SUSPEND, true);
     engine->System_SetFlag(STATE_HIDE_MOUSE, true);
     engine->System_SetFlag(STATE_USE_SOUND, true);
@@ -86,6 +91,7 @@ int main() {
         CTooltip::DestroyInstance();
 
         engine->Ini_WriteFlag("general", "windowed", engine->System_GetFlag(STATE_WINDOWED));
+        window_scale::Store(engine);
         engine->System_Close();
     }
     engine->Engine_Release();

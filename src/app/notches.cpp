@@ -178,5 +178,4 @@ void CNotches::Render() {
             }
         }
     }
-    m_confirmation->Render();
 }

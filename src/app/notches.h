@@ -1,8 +1,8 @@
 // CNotches: the "TIME-TABLE" panel, a scrolling list of the current puzzle's
 // solves, twenty rows at a time, with the solve counter, scroll buttons, a
 // scroll bar and the +2, DNF and delete buttons for the last solve. It also
-// draws the confirmation dialog and opens the comments dialog and the time
-// list tooltip for a row.
+// asks the confirmation for a deletion and opens the comments dialog and the
+// time list tooltip for a row.
 //
 // Resources, from "res/notches/resources": "sprNotchBg" (one row; its
 // position is the list's top-left), "sprStrikeout", "fntTimer", "fntCount",

@@ -6,6 +6,7 @@
 #include "app/human_time.h"
 #include "app/notches.h"
 #include "app/notches_tooltip.h"
+#include "app/window_scale.h"
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/gui_button.h"
@@ -32,6 +33,9 @@ constexpr int kKeyLeftAlt = 308;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kYellow = 0xFFFFFF00;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
+// Full screen leaves bars around the picture; they take the background art's
+// darkest colour, that of its bottom edge.
+constexpr uint32_t kBars = 0xFF0C0E11;
 
 // Where the two logos lead.
 constexpr const char* kLogoSites[2] = {"https://www.worldcubeassociation.org/",
@@ -261,6 +265,13 @@ bool CSpinLap::Frame() {
 
     if (m_engine->Input_IsDown(KEY_ANY_CTRL) && m_engine->Input_PressedKey() == kKeyS)
         m_engine->System_SaveScreenshot(nullptr);
+    if (m_engine->Input_IsDown(KEY_ANY_CTRL)) {
+        int steps = window_scale::StepsOfKey(m_engine->Input_PressedKey());
+        if (steps != 0) {
+            float scale = static_cast<float>(m_engine->System_GetNumber(STATE_SCREEN_SCALE)) / 100.0f;
+            m_engine->System_SetNumber(STATE_SCREEN_SCALE, window_scale::ToPercent(window_scale::Stepped(scale, steps)));
+        }
+    }
     if (m_engine->Input_IsHeld(KEY_ANY_ALT) && m_engine->Input_IsDown(kKeyReturn))
         m_engine->System_SetFlag(STATE_WINDOWED, !m_engine->System_GetFlag(STATE_WINDOWED));
     if (m_engine->Input_IsHeld(kKeyLeftAlt) && m_engine->Input_IsDown(kKeyX)) return true;
@@ -370,6 +381,8 @@ std::string CSpinLap::InspectionText() const {
 
 void CSpinLap::Render() {
     m_engine->Render_Begin(0);
+    // Only full screen has bars; in a window the background covers it all.
+    if (!m_engine->System_GetFlag(STATE_WINDOWED)) m_engine->Render_Clear(kBars);
     if (m_background) m_background->RenderAtPosition();
     if (m_logo1) m_logo1->RenderAtPosition();
     if (m_logo2) m_logo2->RenderAtPosition();
@@ -429,6 +442,9 @@ void CSpinLap::Render() {
     m_buttons->Render();
     m_notchesTooltip->Render();
     m_tooltip->Render();
+    // The modal dialogs come last, so that their dimmer covers everything
+    // that ignores input while they are open.
+    m_confirmation->Render();
     m_comments->Render();
     if (m_cursor) m_cursor->RenderAt(mouseX, mouseY);
     m_engine->Render_End();

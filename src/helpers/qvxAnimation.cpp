@@ -63,7 +63,19 @@ void qvxAnimation::Update(float dt) {
     } else {
         m_timer += dt;
     }
+    // At an infinite rate a frame takes no time, and at a very high one its
+    // time is below the timer's precision: subtracting it changes nothing.
+    // One update therefore takes at most one full back-and-forth pass over
+    // the frames (enough for any mode to reach its end), and never more than
+    // a fixed number of steps, and drops the rest of the time, which at such
+    // rates no one can see anyway.
+    const int kMostSteps = 1024;
+    int stepsLeft = m_frames < kMostSteps / 2 ? 2 * m_frames : kMostSteps;
     while (m_timer >= m_secondsPerFrame) {
+        if (stepsLeft-- == 0) {
+            m_timer = 0.0f;
+            break;
+        }
         m_timer -= m_secondsPerFrame;
         if (m_frame + m_delta == m_frames) {
             switch (m_mode) {

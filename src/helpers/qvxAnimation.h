@@ -28,7 +28,9 @@ public:
     void Play();
     void Stop() { m_playing = false; }
     void Resume() { m_playing = true; }
-    // Advances by `dt` seconds of frame time.
+    // Advances by `dt` seconds of frame time. At most one back-and-forth pass
+    // over the frames per call (1024 steps at most): at rates too high to
+    // time (infinite, 1e10) the rest of the time is dropped.
     void Update(float dt);
 
     // Stores the mode and the step direction; the frame stays.

@@ -222,8 +222,8 @@ void qvxFont::RenderText(float x, float y, int align, const char* text) {
     // Each line is aligned by its own width.
     auto lineStart = [&](const char* line) {
         float width = Width(line, end, false);
-        if (align & ALIGN_RIGHT) return x - width;
-        if (align & ALIGN_CENTER) return x - std::trunc(width / 2.0f);
+        if (HorizontalAlign(align) == ALIGN_RIGHT) return x - width;
+        if (HorizontalAlign(align) == ALIGN_CENTER) return x - std::trunc(width / 2.0f);
         return x;
     };
     const float advance = m_scale * m_proportion;
@@ -304,9 +304,9 @@ void qvxFont::WrapAndRender(float x, float y, float w, float h, int align, std::
     }
 
     const float textHeight = m_spacing * m_height * m_scale * static_cast<float>(breaks + 1);
-    if (align & ALIGN_RIGHT)
+    if (HorizontalAlign(align) == ALIGN_RIGHT)
         x += w;
-    else if (align & ALIGN_CENTER)
+    else if (HorizontalAlign(align) == ALIGN_CENTER)
         x += std::trunc(w / 2.0f);
     if (align & ALIGN_BOTTOM)
         y += h - textHeight;

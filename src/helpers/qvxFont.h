@@ -38,7 +38,7 @@ public:
 
     // Width in pixels of the first line, or of the widest line with
     // multiline. Lines end with a line feed.
-    float GetTextWidth(const char* text, bool multiline = true) const;
+    float GetTextWidth(const char* text, bool multiline) const;
     // Draws `text` with its first glyph's top-left corner at y; a line feed
     // starts a new line, aligned again.
     void RenderText(float x, float y, int align, const char* text);

@@ -69,6 +69,9 @@ qvxParticleSystem& qvxParticleSystem::operator=(const qvxParticleSystem& other) 
 qvxParticleSystem::~qvxParticleSystem() { m_engine->Engine_Release(); }
 
 void qvxParticleSystem::Init() {
+    // A damaged file's lifetime that is not a number or infinite would keep
+    // the system emitting for good: it counts as 0, like every non-finite life.
+    if (!std::isfinite(m_info.lifetime)) m_info.lifetime = 0.0f;
     m_age = kStopped;
     m_residue = 0.0f;
     m_prevX = m_prevY = m_x = m_y = 0.0f;
@@ -174,6 +177,9 @@ void qvxParticleSystem::SpawnParticle() {
     // The draws happen in this fixed order, one Rand_Float each.
     p.age = 0.0f;
     p.terminalAge = m_engine->Rand_Float(in.particleLifeMin, in.particleLifeMax);
+    // Not a number or infinite (from the file, or a range too wide for a
+    // float): such a particle would never die, so its life counts as 0.
+    if (!std::isfinite(p.terminalAge)) p.terminalAge = 0.0f;
 
     float along = m_engine->Rand_Float(0.0f, 1.0f);
     p.x = m_prevX + (m_x - m_prevX) * along;

@@ -115,8 +115,12 @@ class Install:
 class Lapvane:
     """One run of the program with a fresh (or given) per-user folder."""
 
-    def __init__(self, build_dir, profile_dir=None, display=None, env=None, program_dir=None):
+    def __init__(self, build_dir, profile_dir=None, display=None, env=None, program_dir=None,
+                 window_size=(800, 600)):
         self.build_dir = os.path.abspath(build_dir)
+        # The window's size in pixels: 800 x 600 times the scale setting, or
+        # the X screen's size in full screen.
+        self.window_size = window_size
         self.program_dir = os.path.abspath(program_dir or build_dir)
         self.own_profile = profile_dir is None
         self.profile_dir = profile_dir or tempfile.mkdtemp(prefix="lapvane-e2e-")
@@ -212,7 +216,7 @@ class Lapvane:
             # SDL may replace its window while it sets the video mode;
             # take the one that is mapped at the program's size.
             geometry = self.xdotool("getwindowgeometry", window, check=False).stdout
-            if "800x600" in geometry:
+            if "%dx%d" % self.window_size in geometry:
                 return window
         return None
 
@@ -265,16 +269,17 @@ class Lapvane:
         windowed, inside a window covering the screen when full screen."""
         tree = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env, capture_output=True,
                               text=True).stdout
-        found = re.findall(r"0x[0-9a-f]+ \(has no name\): \(\)\s+800x600[+-]\d+[+-]\d+\s+\+(-?\d+)\+(-?\d+)",
-                           tree)
+        width, height = self.window_size
+        found = re.findall(r"0x[0-9a-f]+ \(has no name\): \(\)\s+%dx%d[+-]\d+[+-]\d+\s+\+(-?\d+)\+(-?\d+)"
+                           % (width, height), tree)
         if len(found) == 1:
-            return int(found[0][0]), int(found[0][1]), 800, 600
+            return int(found[0][0]), int(found[0][1]), width, height
         text = self.xdotool("getwindowgeometry", "--shell", self.window).stdout
         values = dict(line.split("=", 1) for line in text.split() if "=" in line)
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
     def window_image(self, tries=8):
-        """What the program's window shows now, 800 x 600, in window pixels.
+        """What the program's window shows now, at its size, in window pixels.
         The capture is repeated until two in a row agree, so that a frame
         being put on the screen while it is read cannot mix two frames."""
         x, y, width, height = self.window_geometry()
@@ -332,9 +337,13 @@ class Lapvane:
                               check=check)
 
     def point(self, x, y):
-        """Moves the pointer to window coordinates."""
-        left, top, _, _ = self.window_geometry()
-        self.xdotool("mousemove", str(left + int(x)), str(top + int(y)))
+        """Moves the pointer to a place of the program's 800 x 600 picture,
+        wherever the window shows it: scaled, or centred in full screen."""
+        left, top, width, height = self.window_geometry()
+        scale = min(width / 800, height / 600)
+        left += (width - round(800 * scale)) // 2
+        top += (height - round(600 * scale)) // 2
+        self.xdotool("mousemove", str(left + int(x * scale)), str(top + int(y * scale)))
 
     def key(self, *keys, hold=0.15):
         """Presses and releases each key as a person does: held for a moment.

@@ -6,7 +6,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from lapvane import (PROFILE_HEADER, PUZZLE_KEYS, SECTION_RULE, Lapvane, Scenarios,  # noqa: E402
+from lapvane import (PROFILE_HEADER, PUZZLE_KEYS, SECTION_RULE, Display, Lapvane, Scenarios,  # noqa: E402
                      count_pixels, differing_pixels, ini_values, main, profile_notches, profile_text,
                      resource_rect)
 from session_model import export_file_name, export_page  # noqa: E402
@@ -78,7 +78,17 @@ class Session(Scenarios):
             assert app.exported_pages() == [name]
 
     def scenario_session_puzzle_and_window_mode_persist_across_runs(self):
-        with Lapvane(self.build_dir) as first:
+        # Full screen covers the X screen; one of the program's own size shows
+        # the picture unscaled in both modes, so the two runs compare pixel
+        # for pixel.
+        display = Display(800, 600)
+        try:
+            self.persist_across_runs(display)
+        finally:
+            display.close()
+
+    def persist_across_runs(self, display):
+        with Lapvane(self.build_dir, display=display) as first:
             first.start()
             first.point(400, 250)
             first.key("4")  # 4x4x4
@@ -120,7 +130,7 @@ class Session(Scenarios):
             ini = ini_values(first.read("spinlap.ini"))
             assert ini["windowed"] == "false" and ini["last_puzzle_type"] == "2", ini
 
-            with Lapvane(self.build_dir, profile_dir=first.profile_dir) as second:
+            with Lapvane(self.build_dir, profile_dir=first.profile_dir, display=display) as second:
                 second.start()
                 assert "Set fullscreen mode 800 x 600 x 32bpx" in second.read("spinlap.log")
                 second.point(400, 250)

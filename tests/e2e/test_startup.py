@@ -1,6 +1,7 @@
 """Start-up and shutdown of the real program: window, log, settings, signals,
 and the makers' links it opens."""
 
+import difflib
 import os
 import re
 import signal
@@ -20,6 +21,22 @@ def assert_in_order(text, parts):
         found = text.find(part, at)
         assert found >= 0, f"{part!r} missing after offset {at}: {text[at:at + 300]!r}"
         at = found + len(part)
+
+
+def zombie_children(pid):
+    """The process ids of `pid`'s children that have ended but were never reaped."""
+    found = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if fields[0] == "Z" and int(fields[1]) == pid:
+            found.append(int(name))
+    return found
 
 
 class Startup(Scenarios):
@@ -77,11 +94,12 @@ class Startup(Scenarios):
                 assert app.read("spinlap.log").rstrip().endswith("Done.")
 
     def scenario_full_screen_setting_is_used_and_kept(self):
-        with Lapvane(self.build_dir) as app:
+        with Lapvane(self.build_dir, window_size=(1024, 768)) as app:
             app.write("spinlap.ini", "[general]\nwindowed = false\n; my note\n")
             app.start()
             assert app.stop() == 0
-            assert "Set fullscreen mode 800 x 600 x 32bpx" in app.read("spinlap.log")
+            # Full screen covers the X screen at its own size.
+            assert "Set fullscreen mode 1024 x 768 x 32bpx" in app.read("spinlap.log")
             ini = app.read("spinlap.ini")
             assert "windowed = false" in ini and "; my note" in ini, ini
 
@@ -124,11 +142,47 @@ class Startup(Scenarios):
                 wait_for(lambda: os.path.exists(opened) and open(opened).read().count("\n") == 3,
                          what="three sites opened")
                 time.sleep(0.5)
+                # Every started opener has ended; none lingers as the program's zombie.
+                assert zombie_children(app.process.pid) == [], zombie_children(app.process.pid)
                 assert app.stop() == 0
                 with open(opened) as f:
                     sites = f.read().split()
                 assert len(sites) == 3 and sites[0] == sites[2] != sites[1], sites
                 assert all(site.startswith("https://") for site in sites), sites
+
+    def scenario_no_user_folder_runs_and_stores_nothing(self):
+        # No base for a per-user folder at all: the program says so on
+        # standard error, runs on its defaults and writes nothing anywhere
+        # (before, it made "/spinlap" and wrote its files there).
+        root_before = set(os.listdir("/"))
+        with Lapvane(self.build_dir, env={"USERPROFILE": "", "XDG_DATA_HOME": "", "HOME": ""}) as app:
+            app.start(logged=False)
+            assert app.stop() == 0
+            assert "(EE) no per-user folder" in app.stderr, app.stderr
+            assert set(os.listdir("/")) == root_before, set(os.listdir("/")) ^ root_before
+            assert os.listdir(app.profile_dir) == [], os.listdir(app.profile_dir)
+
+    def scenario_test_switches_change_nothing(self):
+        # Switches that tests of the engine use, set in a user's environment,
+        # must not change the program: the shipped binary reads none but the
+        # frame log (output only), and a run with all of them set tells the
+        # same start-up and resources in its log as a run without.
+        with open(os.path.join(self.build_dir, "spinlap"), "rb") as f:
+            named = set(re.findall(rb"LAPVANE_[A-Z0-9_]+", f.read()))
+        assert named <= {b"LAPVANE_FRAME_LOG"}, named
+        switches = {"LAPVANE_PRETEND_MISSING": "vbo,fbo,npot,mixer"}
+        logs = []
+        for env in ({}, switches):
+            with Lapvane(self.build_dir, env=env) as app:
+                app.start()
+                assert app.stop() == 0
+                # Between any two runs only the date differs, and the font
+                # atlases, which grow with the characters of the random scramble.
+                log = re.sub(r"\*  \d\d\.\d\d\.\d{4} +\d\d:\d\d  \*", "*  date  *",
+                             app.read("spinlap.log"))
+                logs.append(re.sub(r"(?m)^Texture ID \d+ \(\d+x\d+\) with \d+ / \d+ symbols from .*\n", "", log))
+        assert logs[0] == logs[1], "\n".join(
+            line for line in difflib.unified_diff(logs[0].splitlines(), logs[1].splitlines(), lineterm=""))
 
     def scenario_unwritable_data_folder_still_runs(self):
         with Lapvane(self.build_dir) as app:

@@ -19,9 +19,11 @@ SCRAMBLE_BOX = (171, 212, 629, 330)   # the scramble box below the big timer's d
 _x, _y, _w, _h = resource_rect("res/chart/resources", "posChart")
 # The area and what reaches past its edges: axis ends, the points at them.
 CHART_BOX = (int(_x) - 12, int(_y) - 8, int(_x + _w) + 12, int(_y + _h) + 8)
-# Drawn before the confirmation dialog (so under its dimmer) and outside it:
-# the header, the puzzle strip, the statistics column.
-UNDER_CONFIRMATION = [(0, 0, 800, 40), (8, 90, 88, 460), (567, 370, 657, 500)]
+# Everything is drawn before the confirmation dialog (so under its dimmer);
+# outside it: the header, the puzzle strip, the statistics column, the chart
+# with its title, the bottom row of buttons.
+UNDER_CONFIRMATION = [(0, 0, 800, 40), (8, 90, 88, 460), (567, 370, 657, 500), CHART_BOX,
+                      (210, 362, 350, 380), (150, 540, 650, 580)]
 # Everything is drawn before the comments dialog; outside it: the strip, the
 # statistics column, the bottom row of buttons.
 UNDER_COMMENTS = [(8, 90, 88, 460), (567, 440, 657, 500), (150, 540, 650, 580)]

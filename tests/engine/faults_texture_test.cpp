@@ -137,7 +137,7 @@ TEST_F(TextureFaults, ImagesThatFailToDecodeLeaveUsableEmptyObjects) {
         ASSERT_NE(font, nullptr);
         EXPECT_EQ(sprite->GetTexture(), nullptr);
         EXPECT_EQ(font->GetSprite('1'), nullptr) << "a font stops reading at an image it cannot load";
-        EXPECT_FLOAT_EQ(font->GetTextWidth("111"), 0.0f);
+        EXPECT_FLOAT_EQ(font->GetTextWidth("111", false), 0.0f);
 
         engine.Render_Begin(0);
         sprite->RenderAt(10, 10);

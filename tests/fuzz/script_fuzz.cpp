@@ -1,5 +1,6 @@
 // Resource scripts on arbitrary bytes: the grammar, includes, every kind's
-// block parser, and the objects made from the descriptors. One input carries
+// block parser, and the objects made from the descriptors (animations played
+// at the script's rate, and a button's hit mask at its sizes). One input carries
 // up to five files separated by zero bytes (the script reader stops at a zero
 // anyway): the script "main.res", an includable "a.res", a bitmap font
 // description "a.fnt", a string table "a.tbl" and a particle file "a.psi".
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/widgets/gui_button.h"
 #include "engine/resources/resource_manager.h"
 #include "fuzz_support.h"
 #include "helpers/qvxAnimation.h"
@@ -50,12 +52,18 @@ void UseEverything(qvxResourceManager& manager, const std::string& name) {
         sprite->RenderTransformed(100.0f, 100.0f, 0.5f, 2.0f);
     }
     if (qvxAnimation* animation = manager.GetAnimation(n)) {
+        // The script's frames, rate and mode drive the playback: frame times
+        // of a long stall, an ordinary frame and none at all.
         animation->Play();
-        for (int i = 0; i < 5; ++i) animation->Update(0.1f);
+        for (float dt : {0.1f, 1.0f / 60.0f, 0.0f, 0.2f, 5.0f}) animation->Update(dt);
         animation->RenderAt(0.0f, 0.0f);
+        // A button built on it takes its hit mask from the script's sizes.
+        CGUIButton button(1, animation, nullptr, "OK");
+        button.BuildHitMask();
+        button.HitTest(5.0f, 5.0f);
     }
     if (qvxFont* font = manager.GetFont(n)) font->RenderText(0.0f, 0.0f, ALIGN_CENTER, "12:34.56?");
-    if (qvxFontX* fontx = manager.GetFontX(n)) fontx->GetTextWidth("Ab");
+    if (qvxFontX* fontx = manager.GetFontX(n)) fontx->GetTextWidth("Ab", false);
     if (qvxParticleSystem* particles = manager.GetParticleSystem(n)) {
         particles->FireAt(10.0f, 10.0f);
         for (int i = 0; i < 3; ++i) particles->Update(0.1f);

@@ -152,7 +152,8 @@ TEST_F(EngineLifecycle, ModeSwitchAndCloseAreLogged) {
     std::string log = ReadFile(m_log);
     size_t toFullScreen = log.find("\nSwitching videomode to fullscreen.\n\n");
     ASSERT_NE(toFullScreen, std::string::npos) << log;
-    EXPECT_NE(log.find("Set fullscreen mode 800 x 600 x 32bpx", toFullScreen), std::string::npos);
+    // Full screen is a window over the whole desktop (the test's X screen).
+    EXPECT_NE(log.find("Set fullscreen mode 1024 x 768 x 32bpx", toFullScreen), std::string::npos) << log;
     EXPECT_NE(log.find("Switching videomode to windowed."), std::string::npos);
     EXPECT_EQ(log.substr(log.size() - 20), "\nFinishing...\nDone.\n");
     // System_Close saves the INI while video runs.

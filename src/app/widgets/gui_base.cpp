@@ -89,6 +89,15 @@ bool CGUIBase::BuildHitMask() {
     m_hitMask.clear();
     qvxTexture* tex = m_animation.GetTexture();
     if (!tex) return false;
+    // The sizes come from a script: negative ones would wrap into a huge
+    // count, and a huge frame count would ask for gigabytes.
+    const int frames = m_animation.GetFrames();
+    const double pixels = static_cast<double>(frames) * m_frameWidth * m_frameHeight;
+    if (m_frameWidth <= 0 || m_frameHeight <= 0 || pixels > kMostHitMaskPixels) {
+        s_engine->Log_Write("(EE) GUI control %d: no hit mask for %d frames of %d x %d pixels", id, frames,
+                            m_frameWidth, m_frameHeight);
+        return false;
+    }
     int texWidth = s_engine->Texture_QueryWidth(tex, false);
     int texHeight = s_engine->Texture_QueryHeight(tex, false);
     const uint32_t* locked = s_engine->Texture_LockPixels(tex, true, 0, 0, texWidth, texHeight);
@@ -98,7 +107,6 @@ bool CGUIBase::BuildHitMask() {
     // Each frame's place in the texture is where the animation itself shows
     // it: a scratch copy is stepped through the frames and its quad read back.
     qvxAnimation scratch(m_animation);
-    int frames = scratch.GetFrames();
     m_hitMask.reserve(static_cast<size_t>(frames) * m_frameWidth * m_frameHeight);
     for (int frame = 0; frame < frames; ++frame) {
         scratch.SetFrame(frame);

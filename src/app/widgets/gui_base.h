@@ -22,6 +22,8 @@ public:
     // Pixels whose alpha is at least this much count as part of the control
     // once the hit mask is built.
     static constexpr int kHitAlpha = 11;
+    // Largest hit mask built, in pixels of all frames together (2 MB of bits).
+    static constexpr double kMostHitMaskPixels = 16777216.0;
 
     // At the position stored with the animation resource in its script.
     // `animation` is copied (the resource manager keeps its own); a null one
@@ -43,7 +45,9 @@ public:
     // ---- New operations
     // Builds the per-pixel mask from the animation texture's alpha (every
     // frame, row by row). False when the texture is missing or cannot be
-    // locked; the mask is then empty and the rectangle alone decides.
+    // locked, and, with a log line, when the frame size is not positive or
+    // the mask would exceed kMostHitMaskPixels; the mask is then empty and
+    // the rectangle alone decides.
     virtual bool BuildHitMask();
     // Played on press; 0 for silence. Not owned.
     virtual void SetClickSound(qvxEffect sound) { m_clickSound = sound; }

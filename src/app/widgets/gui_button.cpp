@@ -24,10 +24,8 @@ void CGUIButton::Render() {
     m_animation.SetFrame(m_hovered ? (m_pressed ? 2 : 1) : 0);
     m_animation.RenderAt(rect.x1, rect.y1);
     if (m_font) {
-        // The font's line height, as the font itself computes it.
-        float lineHeight = static_cast<float>(static_cast<int>(m_font->GetScale() * m_font->GetSize() * m_font->GetSpacing()));
         float x = rect.x1 + (rect.x2 - rect.x1) / 2.0f;
-        float y = rect.y1 + (rect.y2 - rect.y1 - lineHeight) / 2.0f;
+        float y = rect.y1 + (rect.y2 - rect.y1 - m_font->LineHeight()) / 2.0f;
         m_font->RenderText(x, y, ALIGN_CENTER, m_caption.c_str());
     }
 }

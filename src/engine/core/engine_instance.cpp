@@ -1,3 +1,5 @@
+#include "engine/core/engine_instance.h"
+
 #include "engine/core/qvx.h"
 #include "engine/core/qvx_main.h"
 
@@ -16,5 +18,4 @@ void Engine_InstallForTesting(QVX* engine) { g_instance = engine; }
 
 int& Engine_ReferenceCount() { return g_references; }
 
-// Called by QVX_main when its last reference goes.
 void Engine_ForgetInstance() { g_instance = nullptr; }

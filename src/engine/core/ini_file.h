@@ -3,6 +3,7 @@
 // file written by hand keeps its notes when the program saves it.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,10 +19,12 @@ public:
     void Set(const std::string& key, const std::string& value);
     // The value, or null when no entry has this key.
     const std::string* Find(const std::string& key) const;
-    const std::vector<std::pair<std::string, std::string>>& Entries() const { return m_entries; }
+    const std::deque<std::pair<std::string, std::string>>& Entries() const { return m_entries; }
 
 private:
-    std::vector<std::pair<std::string, std::string>> m_entries;
+    // A deque never moves its elements when one is appended, so a value's
+    // text handed out by GetText stays where it is until its own entry changes.
+    std::deque<std::pair<std::string, std::string>> m_entries;
 };
 
 class CIniFile {

@@ -47,15 +47,24 @@ bool MakeFolders(const std::string& path) {
 }
 
 bool Spawn(const char* program, const std::string& argument) {
-    pid_t pid = 0;
     std::string prog(program);
     std::string arg(argument);
     char* argv[] = {prog.data(), arg.data(), nullptr};
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
-    // The child is not waited for here; reap it without blocking so that
-    // repeated clicks do not leave zombies behind.
-    waitpid(-1, nullptr, WNOHANG);
-    return true;
+    // Started through a short-lived middle process: the program becomes
+    // init's child, so it is reaped by init when it ends and never lingers
+    // here as a zombie. Only the middle process is waited for, at once.
+    pid_t middle = fork();
+    if (middle < 0) return false;
+    if (middle == 0) {
+        pid_t started = 0;
+        const bool ok = posix_spawnp(&started, program, nullptr, nullptr, argv, environ) == 0;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    while (waitpid(middle, &status, 0) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 static void AppendUtf16(std::u16string& out, uint32_t cp) {

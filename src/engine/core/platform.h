@@ -20,7 +20,8 @@ std::string UserDataBase();
 bool MakeFolders(const std::string& path);
 
 // Starts `program` with `argument` as its one argument, never through a shell.
-// True when the process started.
+// True when the process started. The program is not this process's child, so
+// nothing is left to reap when it ends.
 bool Spawn(const char* program, const std::string& argument);
 
 // One code point from NUL-terminated UTF-8; advances `p`. Malformed input

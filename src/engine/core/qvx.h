@@ -86,6 +86,14 @@ enum qvxNumberState {
     STATE_FX_VOLUME = 304,
     STATE_MUSIC_VOLUME = 305,
     STATE_FPS = 307,
+    // The window's size as a multiple of the screen size, in hundredths (100
+    // to 300; anything else is 100). Set while video runs, a window is resized
+    // at once; full screen keeps it for the return to a window. Reads the
+    // scale in effect: one that does not fit the desktop is reduced.
+    STATE_SCREEN_SCALE = 308,
+    // Read only: window pixels per screen pixel now, in hundredths (the window
+    // scale, or the fit of the picture in full screen). Fonts rasterise at it.
+    STATE_PIXEL_SCALE = 309,
 };
 
 enum qvxTextState {

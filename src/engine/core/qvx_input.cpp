@@ -3,11 +3,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-#include <algorithm>
-
 #include "engine/core/qvx_main.h"
-
-bool StopSignalReceived();
+#include "engine/core/stop_signal.h"
 
 void QVX_main::InputStart() {
     SDL_EnableKeyRepeat(500, 30);
@@ -16,7 +13,9 @@ void QVX_main::InputStart() {
     SDL_ShowCursor(m_hideMouse ? SDL_DISABLE : SDL_ENABLE);
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
-    Input_SetCursor(static_cast<float>(x), static_cast<float>(y));
+    float pictureX = 0.0f, pictureY = 0.0f;
+    m_view.ToPicture(static_cast<float>(x), static_cast<float>(y), &pictureX, &pictureY);
+    Input_SetCursor(pictureX, pictureY);
     m_input.left = m_input.middle = m_input.right = false;
     m_input.keyLatch = false;
     m_input.latchWithModifiers = false;
@@ -88,10 +87,9 @@ void QVX_main::PumpEvents() {
             m_input.pressedKey = 0;
             break;
         case SDL_MOUSEMOTION:
-            m_input.mouseX = std::clamp(static_cast<float>(event.motion.x), 0.0f,
-                                        static_cast<float>(m_width));
-            m_input.mouseY = std::clamp(static_cast<float>(event.motion.y), 0.0f,
-                                        static_cast<float>(m_height));
+            // The window may be scaled, or the picture letterboxed in it.
+            m_view.ToPicture(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
+                             &m_input.mouseX, &m_input.mouseY);
             break;
         case SDL_MOUSEBUTTONDOWN:
             switch (event.button.button) {
@@ -127,7 +125,9 @@ void QVX_main::Input_GetCursor(float* x, float* y) {
 
 void QVX_main::Input_SetCursor(float x, float y) {
     if (!VideoRunning()) return;
-    SDL_WarpMouse(static_cast<Uint16>(static_cast<int>(x)), static_cast<Uint16>(static_cast<int>(y)));
+    float windowX = 0.0f, windowY = 0.0f;
+    m_view.ToWindow(x, y, &windowX, &windowY);
+    SDL_WarpMouse(static_cast<Uint16>(static_cast<int>(windowX)), static_cast<Uint16>(static_cast<int>(windowY)));
 }
 
 bool QVX_main::Input_IsDown(int key) {

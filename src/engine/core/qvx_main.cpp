@@ -4,22 +4,13 @@
 
 #include <SDL.h>
 
-#include <csignal>
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
 
+#include "engine/core/engine_instance.h"
 #include "engine/core/platform.h"
-
-void Engine_ForgetInstance();
-
-namespace {
-// Set from the signal handler; the event pass turns it into a quit request so
-// that every exit path (INI, profile) runs as if the window were closed.
-volatile std::sig_atomic_t g_stopSignal = 0;
-
-void OnStopSignal(int) { g_stopSignal = 1; }
-}  // namespace
+#include "engine/core/stop_signal.h"
 
 QVX_main::QVX_main() {
     uint32_t now = Ticks();
@@ -54,7 +45,13 @@ bool QVX_main::StartVideoSubsystem() {
     // moment; a few quick retries keep that from ending the program. A
     // display that is really missing still fails within half a second.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == 0) return true;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == 0) {
+            // Until a mode is set, SDL reports the desktop's own size.
+            const SDL_VideoInfo* info = SDL_GetVideoInfo();
+            m_desktopWidth = info ? info->current_w : 0;
+            m_desktopHeight = info ? info->current_h : 0;
+            return true;
+        }
         SDL_Delay(100);
     }
     return false;
@@ -130,6 +127,13 @@ void QVX_main::System_SetNumber(int id, int value) {
         m_fps = value;
         m_timing.fixedFrameTime = value > 0 ? static_cast<uint32_t>(1000 / value) : 0;
         break;
+    case STATE_SCREEN_SCALE: {
+        float scale = SanitizedScale(static_cast<float>(value) / 100.0f);
+        if (scale == m_scale) break;
+        m_scale = scale;
+        if (VideoRunning() && m_windowed) ResizeWindow();
+        break;
+    }
     default: break;
     }
 }
@@ -143,6 +147,8 @@ int QVX_main::System_GetNumber(int id) {
     case STATE_FX_VOLUME: return m_fxVolume;
     case STATE_MUSIC_VOLUME: return m_musicVolume;
     case STATE_FPS: return m_fps;
+    case STATE_SCREEN_SCALE: return static_cast<int>(m_scale * 100.0f + 0.5f);
+    case STATE_PIXEL_SCALE: return m_view.ScalePercent();
     default: return 0;
     }
 }
@@ -176,6 +182,15 @@ void QVX_main::System_SetText(int id, const char* value) {
     case STATE_USER_FOLDER: {
         if (!value) break;
         std::string base = platform::UserDataBase();
+        if (base.empty()) {
+            // Without a base the folder would land at the root of the file
+            // system: there is no per-user folder, and nothing is stored.
+            m_userFolder.clear();
+            std::fprintf(stderr,
+                         "Lapvane: (EE) no per-user folder: USERPROFILE, XDG_DATA_HOME and HOME are unset or empty; "
+                         "nothing will be stored\n");
+            break;
+        }
         m_userFolder = base + "/" + value;
         if (!platform::MakeFolders(m_userFolder)) {
             std::fprintf(stderr, "Lapvane: cannot create the data folder %s\n", m_userFolder.c_str());
@@ -222,9 +237,7 @@ bool QVX_main::System_Initiate() {
     }
     // SDL turns SIGINT and SIGTERM into a quit event; SIGHUP needs us. Using
     // one handler for all three keeps every exit path alike.
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-    std::signal(SIGHUP, OnStopSignal);
+    InstallStopSignalHandlers();
 
     if (!SetVideoMode()) {
         std::fprintf(stderr, "Lapvane: unable to set the video mode: %s\n", SDL_GetError());
@@ -357,6 +370,3 @@ void QVX_main::Log_Write(const char* format, ...) {
     std::fputc('\n', file);
     std::fclose(file);
 }
-
-// Used by the event pass.
-bool StopSignalReceived() { return g_stopSignal != 0; }

@@ -16,6 +16,7 @@
 #include "engine/core/qvx.h"
 #include "engine/core/render_state.h"
 #include "engine/core/texture_list.h"
+#include "engine/core/view_transform.h"
 
 struct SDL_Surface;
 
@@ -146,9 +147,8 @@ public:
         kMissingMixer = 8,  // the SDL_mixer library cannot be loaded
     };
     // Replaces the pretended set. The renderer follows at once when video runs
-    // (and at every later video set-up); audio at its next opening. The
-    // environment variable LAPVANE_PRETEND_MISSING ("vbo,fbo,npot,mixer") adds
-    // to this set, for runs of the whole program.
+    // (and at every later video set-up); audio at its next opening. Only code
+    // can set it: the program reads no test switch from its environment.
     void PretendMissing(unsigned features);
     uint64_t DrawCallCount() const { return m_render.drawCalls; }  // since construction
     void RunEventPass() { PumpEvents(); }       // one event pass of the frame loop
@@ -156,6 +156,7 @@ public:
     void RunMusicKeepAlive() { MusicKeepAlive(); }
     void FlushBatch() { SubmitRecorded(); }      // draw what the frame holds so far, without presenting
     uint64_t PresentedFrameCount() const { return m_render.presentedFrames; }  // buffer swaps
+    const ViewTransform& View() const { return m_view; }  // the picture's place in the window now
 
 private:
     // LoopHost: the frame loop's view of the engine.
@@ -175,7 +176,11 @@ private:
     bool StartVideoSubsystem();       // SDL video, with a few retries
     bool SetVideoMode();              // video mode and GL state; logs every step
     void SwitchVideoMode();           // windowed <-> full screen while running
+    ViewTransform ChooseView();       // the window and the picture's place in it, for the mode and scale
+    void ApplyView();                 // viewport and line width for the screen
+    void ResizeWindow();              // a new scale while running windowed
     void ApplyCursorAndGrab();
+    void DetectGlExtensions();        // VBO, FBO and NPOT support of the current context
     void RenderSetup();               // VBO / FBO entry points, tracked state
     void RenderRelease();             // vertex buffer
     void RenderFlush();
@@ -219,6 +224,7 @@ private:
     bool LoadTextureImage(qvxTexture* tex);    // loading steps from Data_Load to the upload
     void CreateBlankImage(qvxTexture* tex);    // GL object from kept pixels, or white
     bool ReleaseTextureGl(qvxTexture* tex, bool keepPixels);  // false when not a live texture
+    void DestroyTexture(qvxTexture* tex);      // GL object, pixels, list entry, render targets, record
     void AppendTexture(qvxTexture* tex);
     void UnlinkTexture(qvxTexture* tex);
     void ForgetRenderTargetsOf(const qvxTexture* tex);
@@ -238,6 +244,11 @@ private:
     // Texts
     std::string m_caption, m_icon, m_iniFile, m_logFile, m_userFolder, m_exeFolder;
     std::string m_errorText, m_madePath;
+    // The window: the scale asked for, the desktop's size (0 while unknown)
+    // and where the picture lands in the window.
+    float m_scale = 1.0f;
+    int m_desktopWidth = 0, m_desktopHeight = 0;
+    ViewTransform m_view;
     // Timing and random
     FrameTiming m_timing;
     uint32_t m_seed = 0;

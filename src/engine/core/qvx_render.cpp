@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
+#include "engine/core/gl_errors.h"
 #include "engine/core/qvx_main.h"
 #include "engine/core/texture_list.h"
 
@@ -46,12 +46,6 @@ GLenum GlMode(int kind) {
     }
 }
 
-void DiscardGlErrors() {
-    // Bounded: without a context glGetError may keep answering an error.
-    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
-    }
-}
-
 template <typename Fn>
 bool LookUp(Fn& entry, const char* name) {
     entry = reinterpret_cast<Fn>(SDL_GL_GetProcAddress(name));
@@ -66,17 +60,9 @@ uint32_t VertexColor(uint32_t argb) {
 
 }  // namespace
 
-unsigned QVX_main::PretendedMissing() const {
-    unsigned features = m_pretendMissing;
-    const char* list = std::getenv("LAPVANE_PRETEND_MISSING");
-    if (list) {
-        if (std::strstr(list, "vbo")) features |= kMissingVbo;
-        if (std::strstr(list, "fbo")) features |= kMissingFbo;
-        if (std::strstr(list, "npot")) features |= kMissingNpot;
-        if (std::strstr(list, "mixer")) features |= kMissingMixer;
-    }
-    return features;
-}
+// Set only by tests through PretendMissing: nothing in a user's environment
+// can switch off a capability of the shipped program.
+unsigned QVX_main::PretendedMissing() const { return m_pretendMissing; }
 
 void QVX_main::PretendMissing(unsigned features) {
     m_pretendMissing = features;
@@ -86,13 +72,7 @@ void QVX_main::PretendMissing(unsigned features) {
     // Re-run the renderer's set-up on the real extension list, as a video
     // set-up would, so that a test can switch back and forth.
     RenderRelease();
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    auto has = [extensions](const char* name) {
-        return extensions && std::strstr(extensions, name) != nullptr;
-    };
-    m_render.vboAvailable = has("GL_ARB_vertex_buffer_object");
-    m_render.fboAvailable = has("GL_EXT_framebuffer_object");
-    m_render.npotAvailable = has("GL_ARB_texture_non_power_of_two");
+    DetectGlExtensions();
     // RenderSetup starts its tracking from GL's initial state (no texture,
     // modulate); the context is older here, so it is put back first.
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -101,6 +81,16 @@ void QVX_main::PretendMissing(unsigned features) {
 }
 
 // ---- Set-up and release ---------------------------------------------------
+
+void QVX_main::DetectGlExtensions() {
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    auto has = [extensions](const char* name) {
+        return extensions && std::strstr(extensions, name) != nullptr;
+    };
+    m_render.vboAvailable = has("GL_ARB_vertex_buffer_object");
+    m_render.fboAvailable = has("GL_EXT_framebuffer_object");
+    m_render.npotAvailable = has("GL_ARB_texture_non_power_of_two");
+}
 
 void QVX_main::RenderSetup() {
     unsigned missing = PretendedMissing();
@@ -422,7 +412,10 @@ bool QVX_main::Render_Begin(int target) {
             bool valid = target >= 1 && target <= kRenderTargetSlots;
             m_render.gl.BindFramebuffer(kFramebuffer, valid ? m_render.targets[target].framebuffer : 0);
             // Targets are drawn with y up, over the screen's size whatever
-            // the target's own size.
+            // the target's own size, one texel per screen pixel whatever the
+            // window's scale.
+            glViewport(0, 0, m_width, m_height);
+            if (m_render.lineWidth > 0.0f) glLineWidth(m_render.lineWidth);
             glMatrixMode(GL_PROJECTION);
             glLoadIdentity();
             glOrtho(0, m_width, 0, m_height, -1, 1);
@@ -455,6 +448,7 @@ void QVX_main::Render_End() {
     if (m_render.fboAvailable) {
         m_render.gl.BindFramebuffer(kFramebuffer, 0);
         SetOrtho2DProjection();
+        ApplyView();
     }
     if (m_render.resumeRecording) {
         m_render.resumeRecording = false;
@@ -526,7 +520,12 @@ void QVX_main::DirectSetClip(int x, int y, int width, int height) {
     }
     glEnable(GL_SCISSOR_TEST);
     // Window rows count from the top, GL rows from the bottom.
-    glScissor(x, m_height - y - height, width, height);
+    if (m_render.drawingIntoTarget && m_render.fboAvailable) {
+        glScissor(x, m_height - y - height, width, height);
+        return;
+    }
+    const PixelRect box = m_view.Scissor(x, y, width, height);
+    glScissor(box.x, box.y, box.width, box.height);
 }
 
 void QVX_main::Render_SetClip(int x, int y, int width, int height) {
@@ -539,7 +538,8 @@ void QVX_main::Render_Reserved() {}
 void QVX_main::DirectSetLineWidth(float width) {
     if (width == m_render.lineWidth && !std::isnan(width) && !std::isnan(m_render.lineWidth)) return;
     RenderFlush();
-    glLineWidth(width);
+    const bool onScreen = !(m_render.drawingIntoTarget && m_render.fboAvailable);
+    glLineWidth(onScreen ? width * m_view.scale : width);
     m_render.lineWidth = width;
 }
 

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/gl_errors.h"
 #include "engine/core/qvx_main.h"
 #include "engine/core/texture_decode.h"
 #include "engine/core/texture_list.h"
@@ -20,11 +21,6 @@ int NextPowerOfTwo(int n) {
     int p = 1;
     while (p < n && p < (1 << 30)) p <<= 1;
     return p;
-}
-
-void DiscardGlErrors() {
-    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
-    }
 }
 
 void SetFiltersAndWrap(bool repeat) {
@@ -188,8 +184,7 @@ bool QVX_main::ReleaseTextureGl(qvxTexture* tex, bool keepPixels) {
     return true;
 }
 
-void QVX_main::Texture_Delete(qvxTexture* tex) {
-    if (!tex || !VideoRunning()) return;
+void QVX_main::DestroyTexture(qvxTexture* tex) {
     // A texture whose reload failed has no GL texture left, but its record
     // still goes; kept in the list, it would come back at the next mode switch.
     ReleaseTextureGl(tex, false);
@@ -200,17 +195,15 @@ void QVX_main::Texture_Delete(qvxTexture* tex) {
     delete tex;
 }
 
+void QVX_main::Texture_Delete(qvxTexture* tex) {
+    if (!tex || !VideoRunning()) return;
+    DestroyTexture(tex);
+}
+
 void QVX_main::DeleteAllTextures() {
     // Records whose GL texture is gone (a failed reload) go as well: nothing
     // may stay behind once the engine closes.
-    while (qvxTexture* tex = m_textures.first) {
-        ReleaseTextureGl(tex, false);
-        delete[] tex->pixels;
-        tex->pixels = nullptr;
-        UnlinkTexture(tex);
-        ForgetRenderTargetsOf(tex);
-        delete tex;
-    }
+    while (qvxTexture* tex = m_textures.first) DestroyTexture(tex);
 }
 
 // ---- Queries and locks ----------------------------------------------------

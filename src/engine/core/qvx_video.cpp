@@ -39,10 +39,69 @@ void KeepGlDriversLoaded() {
 
 }  // namespace
 
+ViewTransform QVX_main::ChooseView() {
+    const bool desktopKnown = m_desktopWidth > 0 && m_desktopHeight > 0;
+    // Full screen is a window over the whole desktop, the monitor's mode left
+    // alone: the picture is scaled to fit it.
+    if (!m_windowed && desktopKnown) return ViewTransform::Fitted(m_width, m_height, m_desktopWidth, m_desktopHeight);
+    if (desktopKnown) {
+        float fitting = FittingScale(m_scale, m_width, m_height, m_desktopWidth, m_desktopHeight);
+        if (fitting != m_scale) {
+            Log_Write("(WW) Scale %.2f does not fit the %d x %d desktop: using %.2f", m_scale, m_desktopWidth,
+                      m_desktopHeight, fitting);
+            m_scale = fitting;
+        }
+    }
+    return ViewTransform::Windowed(m_width, m_height, m_scale);
+}
+
+void QVX_main::ApplyView() {
+    MarkScreenChanged();  // a new viewport or scale: the same calls draw another picture
+    const PixelRect viewport = m_view.Viewport();
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    // Line widths are window pixels to GL; the renderer's are screen pixels.
+    if (m_render.lineWidth > 0.0f) glLineWidth(m_render.lineWidth * m_view.scale);
+}
+
+void QVX_main::ResizeWindow() {
+    RenderFlush();
+    const ViewTransform previous = m_view;
+    m_view = ChooseView();
+    Log_Write("Resize window to %d x %d (scale %.2f)", m_view.windowWidth, m_view.windowHeight, m_scale);
+    const SDL_Surface* screen = SDL_GetVideoSurface();
+    const Uint32 flags = screen ? screen->flags & (SDL_OPENGL | SDL_NOFRAME) : SDL_OPENGL;
+    const int depth = screen && screen->format ? screen->format->BitsPerPixel : 0;
+    // Same flags, new size: SDL resizes the window and keeps the OpenGL
+    // context, its textures and the X connection with its queued events.
+    if (!SDL_SetVideoMode(m_view.windowWidth, m_view.windowHeight, depth, flags)) {
+        Log_Write("  (EE) Unable to set video mode: %s", SDL_GetError());
+        // The window keeps the size it had, and so does the picture in it.
+        m_view = previous;
+        m_scale = previous.scale;
+        return;
+    }
+    System_CenterWindow();
+    // The GL driver keeps drawing into buffers of the old size until a
+    // buffer swap makes it ask the X server again; the server must have done
+    // the resize by then. The one frame shown is cleared, not stale.
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWMInfo(&wm) > 0 && wm.subsystem == SDL_SYSWM_X11) {
+        wm.info.x11.lock_func();
+        XSync(wm.info.x11.display, False);
+        wm.info.x11.unlock_func();
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapBuffers();
+    ApplyView();
+}
+
 bool QVX_main::SetVideoMode() {
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    int depth = m_windowed ? (info && info->vfmt ? info->vfmt->BitsPerPixel : 32) : m_bpp;
-    Uint32 flags = SDL_OPENGL | (m_windowed ? 0 : SDL_FULLSCREEN);
+    // Both modes are windows now, so both use the desktop's depth.
+    int depth = info && info->vfmt ? info->vfmt->BitsPerPixel : 32;
+    Uint32 flags = SDL_OPENGL | (m_windowed ? 0 : SDL_NOFRAME);
+    m_view = ChooseView();
 
     if (depth == 32) {
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -72,16 +131,17 @@ bool QVX_main::SetVideoMode() {
         }
     }
 
-    Log_Write("Set %s mode %d x %d x %dbpx", m_windowed ? "windowed" : "fullscreen", m_width,
-              m_height, m_bpp);
-    if (!SDL_SetVideoMode(m_width, m_height, depth, flags)) {
+    Log_Write("Set %s mode %d x %d x %dbpx", m_windowed ? "windowed" : "fullscreen", m_view.windowWidth,
+              m_view.windowHeight, m_bpp);
+    if (!SDL_SetVideoMode(m_view.windowWidth, m_view.windowHeight, depth, flags)) {
         Log_Write("  (EE) Unable to set video mode: %s", SDL_GetError());
         return false;
     }
     KeepGlDriversLoaded();
     SDL_WM_GrabInput(m_grabInput ? SDL_GRAB_ON : SDL_GRAB_OFF);
     Log_Write("%s", "");
-    if (m_windowed) System_CenterWindow();
+    // Centred, a window of the desktop's size (full screen) sits at its corner.
+    System_CenterWindow();
 
     auto glText = [](GLenum name) {
         const GLubyte* text = glGetString(name);
@@ -105,13 +165,8 @@ bool QVX_main::SetVideoMode() {
     glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
     Log_Write("Max lights: %i", maxLights);
 
+    DetectGlExtensions();
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    auto has = [extensions](const char* name) {
-        return extensions && std::strstr(extensions, name) != nullptr;
-    };
-    m_render.vboAvailable = has("GL_ARB_vertex_buffer_object");
-    m_render.fboAvailable = has("GL_EXT_framebuffer_object");
-    m_render.npotAvailable = has("GL_ARB_texture_non_power_of_two");
     auto availability = [](bool present) { return present ? "available" : "not available"; };
     Log_Write("VBO extension %s", availability(m_render.vboAvailable));
     Log_Write("FBO extension %s", availability(m_render.fboAvailable));
@@ -129,7 +184,7 @@ bool QVX_main::SetVideoMode() {
     RenderSetup();
     MarkScreenChanged();
 
-    glViewport(0, 0, m_width, m_height);
+    ApplyView();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, m_width, m_height, 0, -1, 1);
@@ -212,19 +267,21 @@ void QVX_main::System_SaveScreenshot(const char* file) {
         }
     }
     MarkScreenChanged();
-    const int rowBytes = m_width * 3;
-    std::vector<uint8_t> pixels(static_cast<size_t>(rowBytes) * m_height);
+    // The window as it is, at its real size (bars included in full screen).
+    const int width = m_view.windowWidth, height = m_view.windowHeight;
+    const int rowBytes = width * 3;
+    std::vector<uint8_t> pixels(static_cast<size_t>(rowBytes) * height);
     // Ask for unpadded rows so widths whose rows are not a multiple of 4 work too.
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m_width, m_height, GL_BGR, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, pixels.data());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     SDL_Surface* image =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, m_width, m_height, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+        SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
     if (!image) return;
     SDL_LockSurface(image);
-    for (int y = 0; y < m_height; ++y) {
+    for (int y = 0; y < height; ++y) {
         std::memcpy(static_cast<uint8_t*>(image->pixels) + static_cast<size_t>(y) * image->pitch,
-                    pixels.data() + static_cast<size_t>(m_height - 1 - y) * rowBytes, rowBytes);
+                    pixels.data() + static_cast<size_t>(height - 1 - y) * rowBytes, rowBytes);
     }
     SDL_UnlockSurface(image);
     SDL_SaveBMP(image, path.c_str());

@@ -34,8 +34,10 @@ ByteOrderMasks MasksFor(int bytesPerPixel) {
 // The decoded image as tightly packed RGB or RGBA bytes, placed in the
 // top-left corner of a (possibly larger) zeroed canvas: black, and transparent
 // when there is alpha. Images in another byte order (BMP's BGR, palettes,
-// 16-bit) are converted by an SDL blit first; colour-keyed images get alpha so
-// that their keyed pixels stay transparent.
+// 16-bit) are converted by an SDL blit first. Colour-keyed images (a GIF or
+// PNG palette with a transparent entry) get alpha so that their keyed pixels
+// stay transparent, as the file means them: blitted into 24 bits they would
+// show as opaque black.
 struct CanvasPixels {
     std::vector<uint8_t> bytes;
     int bytesPerPixel = 0;

@@ -56,8 +56,4 @@ void* RDistort::GetObject(qvxResourceManager* manager) {
 
 void RDistort::FreeObject() { m_mesh.reset(); }
 
-ResDesc* MakeRDistort(const ResDesc* base) {
-    auto* desc = new RDistort();
-    if (base) desc->CopyParameters(static_cast<const RDistort&>(*base));
-    return desc;
-}
+ResDesc* MakeRDistort(const ResDesc* base) { return CopyOf<RDistort>(base); }

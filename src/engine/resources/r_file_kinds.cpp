@@ -13,17 +13,6 @@ bool ParseFileName(ResDesc& desc, ScriptLexer& lexer, int token) {
     return true;
 }
 
-template <typename Kind>
-Kind* CopyOf(const ResDesc* base) {
-    Kind* desc = new Kind();
-    if (base) {
-        desc->SetName(base->Name());
-        desc->SetFileName(base->FileName());
-        desc->SetGroup(base->Group());
-    }
-    return desc;
-}
-
 }  // namespace
 
 // ---- RResource
@@ -115,11 +104,6 @@ void RStream::FreeObject() {
 // ---- Factories
 
 ResDesc* MakeRResource(const ResDesc* base) { return CopyOf<RResource>(base); }
+ResDesc* MakeRTexture(const ResDesc* base) { return CopyOf<RTexture>(base); }
 ResDesc* MakeREffect(const ResDesc* base) { return CopyOf<REffect>(base); }
 ResDesc* MakeRStream(const ResDesc* base) { return CopyOf<RStream>(base); }
-
-ResDesc* MakeRTexture(const ResDesc* base) {
-    auto* desc = new RTexture();
-    if (base) desc->CopyParameters(static_cast<const RTexture&>(*base));
-    return desc;
-}

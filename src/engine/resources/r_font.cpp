@@ -29,8 +29,4 @@ void* RFont::GetObject(qvxResourceManager*) {
 
 void RFont::FreeObject() { m_font.reset(); }
 
-ResDesc* MakeRFont(const ResDesc* base) {
-    auto* desc = new RFont();
-    if (base) desc->CopyParameters(static_cast<const RFont&>(*base));
-    return desc;
-}
+ResDesc* MakeRFont(const ResDesc* base) { return CopyOf<RFont>(base); }

@@ -33,8 +33,4 @@ void* RFontX::GetObject(qvxResourceManager*) {
 
 void RFontX::FreeObject() { m_font.reset(); }
 
-ResDesc* MakeRFontX(const ResDesc* base) {
-    auto* desc = new RFontX();
-    if (base) desc->CopyParameters(static_cast<const RFontX&>(*base));
-    return desc;
-}
+ResDesc* MakeRFontX(const ResDesc* base) { return CopyOf<RFontX>(base); }

@@ -36,8 +36,4 @@ void* RParticle::GetObject(qvxResourceManager* manager) {
 
 void RParticle::FreeObject() { m_system.reset(); }
 
-ResDesc* MakeRParticle(const ResDesc* base) {
-    auto* desc = new RParticle();
-    if (base) desc->CopyParameters(static_cast<const RParticle&>(*base));
-    return desc;
-}
+ResDesc* MakeRParticle(const ResDesc* base) { return CopyOf<RParticle>(base); }

@@ -117,14 +117,6 @@ void RAnimation::FreeObject() { m_animation.reset(); }
 
 // ---- Factories
 
-ResDesc* MakeRSprite(const ResDesc* base) {
-    auto* desc = new RSprite();
-    if (base) desc->CopyParameters(static_cast<const RSprite&>(*base));
-    return desc;
-}
+ResDesc* MakeRSprite(const ResDesc* base) { return CopyOf<RSprite>(base); }
 
-ResDesc* MakeRAnimation(const ResDesc* base) {
-    auto* desc = new RAnimation();
-    if (base) desc->CopyParameters(static_cast<const RAnimation&>(*base));
-    return desc;
-}
+ResDesc* MakeRAnimation(const ResDesc* base) { return CopyOf<RAnimation>(base); }

@@ -21,8 +21,4 @@ void* RStringTable::GetObject(qvxResourceManager*) {
 
 void RStringTable::FreeObject() { m_table.reset(); }
 
-ResDesc* MakeRStringTable(const ResDesc* base) {
-    auto* desc = new RStringTable();
-    if (base) desc->CopyParameters(static_cast<const RStringTable&>(*base));
-    return desc;
-}
+ResDesc* MakeRStringTable(const ResDesc* base) { return CopyOf<RStringTable>(base); }

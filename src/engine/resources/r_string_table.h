@@ -16,7 +16,6 @@ public:
     // empty table, never null.
     void* GetObject(qvxResourceManager* manager) override;
     void FreeObject() override;
-    void CopyParameters(const RStringTable& base) { CopyCommon(base); }
 
 protected:
     bool ParseParameter(ScriptLexer& lexer, int token) override;

@@ -12,11 +12,14 @@
 //     answers false for the rest, which the block loop then reports);
 //   - GetObject (or GetHandle) creates the object on first use and returns
 //     the same one afterwards; FreeObject frees it and leaves the parameters;
-//   - a factory `ResDesc* MakeRKind(const ResDesc* base)` returns a new
-//     descriptor with the kind's defaults when base is null, or a copy of
-//     base's parameter values (never its object) when base is given; base is
-//     always of the same kind. Name and file name are copied by the factory
-//     too (CopyCommon); the parser then sets the new name.
+//   - a kind with parameters of its own gives itself
+//     `void CopyParameters(const RKind& base)`, which calls CopyCommon(base)
+//     and copies its parameter values (never its object);
+//   - its factory `ResDesc* MakeRKind(const ResDesc* base)` is
+//     `return CopyOf<RKind>(base);`: the kind's defaults when base is null,
+//     otherwise a copy of base's parameters (name, file name and group
+//     included; the parser then sets the new name). Base is always of the
+//     same kind.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +80,8 @@ public:
     void SetName(const std::string& name) { m_name = name; }
     void SetFileName(const std::string& filename) { m_filename = filename; }
     void SetGroup(int group) { m_resgroup = group; }
+    // The copy of a kind without parameters of its own: name, file name, group.
+    void CopyParameters(const ResDesc& base) { CopyCommon(base); }
 
 protected:
     // Reads the value of one parameter whose keyword (type `token`) is the
@@ -91,3 +96,12 @@ private:
     std::string m_filename;  // "filename", or "texture" for sprites, animations, meshes
     int m_resgroup = 0;
 };
+
+// The factory of every kind: a new `Kind` with its defaults, or with the
+// parameters of `base` (a descriptor of the same kind) when one is given.
+template <typename Kind>
+ResDesc* CopyOf(const ResDesc* base) {
+    Kind* desc = new Kind();
+    if (base) desc->CopyParameters(static_cast<const Kind&>(*base));
+    return desc;
+}

@@ -142,6 +142,7 @@ int ScriptLexer::GetToken() {
         break;
     }
     m_tokenStart = m_pos;
+    m_tokenLine = m_line;
     const size_t room = static_cast<size_t>(m_end - m_pos);
     const size_t limit = room < kMaxTokenLength ? room : kMaxTokenLength;
 
@@ -197,7 +198,12 @@ int ScriptLexer::GetToken() {
     return m_type;
 }
 
-void ScriptLexer::PutBack() { m_pos = m_tokenStart; }
+void ScriptLexer::PutBack() {
+    // The line goes back too, so that a line feed inside the token is not
+    // counted again when the token is read once more.
+    m_pos = m_tokenStart;
+    m_line = m_tokenLine;
+}
 
 bool ScriptLexer::NextParameter(bool ignore) {
     bool toReport = ignore;
@@ -266,12 +272,10 @@ int ScriptLexer::ReadBlendMode(int blend) { return ReadFlags(blend, FlagKind::Bl
 int ScriptLexer::ReadAnimationMode(int mode) { return ReadFlags(mode, FlagKind::Mode); }
 
 int ScriptLexer::ReadFlags(int word, FlagKind kind) {
+    // The separator after the keyword is skipped unseen, as for every other
+    // value; the list goes on while "=" or "," follows a value.
+    GetToken();
     for (;;) {
-        GetToken();
-        if (m_type != TOKEN_EQUALS && m_type != TOKEN_COMMA) {
-            PutBack();
-            return word;
-        }
         GetToken();
         const FlagEdit* edit = nullptr;
         if (kind == FlagKind::Blend) {
@@ -281,11 +285,16 @@ int ScriptLexer::ReadFlags(int word, FlagKind kind) {
             for (const FlagEdit& e : kModeEdits)
                 if (e.token == m_type) edit = &e;
         }
-        if (!edit) {
+        if (edit) {
+            word = edit->set ? (word | edit->bits) : (word & ~edit->bits);
+        } else {
             PostError("Unsupported value ", ".");
-            continue;
         }
-        word = edit->set ? (word | edit->bits) : (word & ~edit->bits);
+        GetToken();
+        if (m_type != TOKEN_EQUALS && m_type != TOKEN_COMMA) {
+            PutBack();
+            return word;
+        }
     }
 }
 

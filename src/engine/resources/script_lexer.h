@@ -124,7 +124,8 @@ public:
     bool ReadBool();
     uint32_t ReadColor();
     // Flag lists: edit `blend` (BLEND_* bits) or `mode` (animation mode bits)
-    // with "= VALUE , VALUE ..." and return the result.
+    // with "= VALUE , VALUE ..." and return the result. The first separator
+    // may be any token; the list goes on while "=" or "," follows a value.
     int ReadBlendMode(int blend);
     int ReadAnimationMode(int mode);
 
@@ -151,6 +152,7 @@ private:
     const char* m_end;        // the terminating zero (or the first embedded zero)
     const char* m_pos;        // next character to scan
     const char* m_tokenStart; // where the current token began, for PutBack
+    int m_tokenLine = 1;      // the line there: a token may hold a line feed (an unterminated string)
     int m_type = TOKEN_NONE;
     int m_line = 1;
     char m_text[kMaxTokenLength + 1];

@@ -10,14 +10,20 @@
 #include "engine/core/texture_list.h"
 #include "helpers/qvxSprite.h"
 #include "helpers/qvxxFont/fontx_shared.h"
+#include "helpers/qvxxFont/glyph_coverage.h"
 
 namespace {
 
 constexpr int kFirstAtlasSide = 512;
+// At pixel scale 1; glyphs rasterised for a larger window need a larger
+// atlas, so the limit doubles with the scale (4096 at scale 3).
 constexpr int kLargestAtlasSide = 1024;
-// No glyph of a larger pixel size can fit the largest atlas; refusing such
-// sizes up front also keeps FreeType from rasterising giant bitmaps.
-constexpr int kLargestPixelSize = kLargestAtlasSide - 2;
+
+int LargestAtlasSide(float rasterScale) {
+    int side = kLargestAtlasSide;
+    for (float room = 1.0f; room < rasterScale && side < 4 * kLargestAtlasSide; room *= 2.0f) side *= 2;
+    return side;
+}
 
 size_t Length(const char16_t* text) {
     size_t n = 0;
@@ -39,6 +45,7 @@ int Truncate(float v) {
 qvxFontX::qvxFontX(const char* filename, int size, const char16_t* chars)
     : m_engine(Engine_Acquire()), m_size(static_cast<float>(size)), m_filename(filename ? filename : "") {
     fontx::AcquireShared(m_engine);
+    m_rasterScale = PixelScaleNow();
     if (chars) {
         m_charSet = chars;
         BuildGlyphTexture();
@@ -74,6 +81,25 @@ void qvxFontX::Extend(const char16_t* text, size_t length, bool always) {
     BuildGlyphTexture();
 }
 
+float qvxFontX::PixelScaleNow() const {
+    int percent = m_engine->System_GetNumber(STATE_PIXEL_SCALE);
+    return percent > 0 ? static_cast<float>(percent) / 100.0f : 1.0f;
+}
+
+void qvxFontX::FollowPixelScale() {
+    const float scale = PixelScaleNow();
+    if (scale == m_rasterScale) return;
+    m_rasterScale = scale;
+    if (m_charSet.empty()) return;
+    // Quads already batched may still point at the atlas: the line makes the
+    // renderer flush them before it goes. The new one starts small again.
+    m_engine->Render_Line(-1.0f, -1.0f, 0.0f, 0.0f, 0, 0.0f);
+    for (auto& entry : m_glyphs) entry.second.sprite.reset();
+    if (m_atlas) m_engine->Texture_Delete(m_atlas);
+    m_atlas = nullptr;
+    BuildGlyphTexture();
+}
+
 bool qvxFontX::BuildGlyphTexture() {
     ++m_atlasBuilds;
     FT_Library library = fontx::Library();
@@ -89,8 +115,11 @@ bool qvxFontX::BuildGlyphTexture() {
         m_engine->Data_Free(data);
         return false;
     }
-    int pixelSize = Truncate(m_size);
-    if (pixelSize < 1 || pixelSize > kLargestPixelSize || FT_Set_Pixel_Sizes(face, 0, pixelSize) != 0) {
+    const int largestSide = LargestAtlasSide(m_rasterScale);
+    int pixelSize = Truncate(m_size * m_rasterScale);
+    // No glyph of a larger pixel size can fit the largest atlas; refusing such
+    // sizes up front also keeps FreeType from rasterising giant bitmaps.
+    if (pixelSize < 1 || pixelSize > largestSide - 2 || FT_Set_Pixel_Sizes(face, 0, pixelSize) != 0) {
         m_engine->Log_Write("(EE) Error set font size");
         FT_Done_Face(face);
         m_engine->Data_Free(data);
@@ -111,7 +140,7 @@ bool qvxFontX::BuildGlyphTexture() {
         } else {
             width *= 2;
         }
-        if (width > kLargestAtlasSide || height > kLargestAtlasSide) {
+        if (width > largestSide || height > largestSide) {
             m_engine->Log_Write("(EE) texture to big");
             FT_Done_Face(face);
             m_engine->Data_Free(data);
@@ -147,20 +176,8 @@ bool qvxFontX::LoadGlyphs(void* faceHandle) {
         g.top = slot->bitmap_top;
         g.advance = static_cast<int>(slot->advance.x >> 6);
         g.hasPixels = true;
-        // Coverage is copied row by row, top row first whatever the pitch's
-        // sign; 1-bit bitmaps (from bitmap-only faces) become 0 or 255.
         g.pitch = g.width;
-        g.pixels.assign(static_cast<size_t>(g.rows) * g.pitch, 0);
-        for (int r = 0; r < g.rows && bm.buffer; ++r) {
-            const unsigned char* src = bm.pitch >= 0 ? bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch
-                                                     : bm.buffer + static_cast<ptrdiff_t>(g.rows - 1 - r) * -bm.pitch;
-            uint8_t* dst = g.pixels.data() + static_cast<size_t>(r) * g.pitch;
-            if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-                for (int c = 0; c < g.width; ++c) dst[c] = (src[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
-            } else {
-                std::memcpy(dst, src, static_cast<size_t>(g.width));
-            }
-        }
+        g.pixels = fontx::GlyphCoverage(bm);
     }
     return true;
 }
@@ -245,7 +262,7 @@ float qvxFontX::MeasureLine(const char16_t* text, size_t length) {
     float sum = 0.0f;
     for (size_t i = 0; i < length && text[i] != u'\n'; ++i) {
         const GlyphRecord* g = Find(text[i], text + i, length - i);
-        if (g) sum += static_cast<float>(g->advance) + m_tracking;
+        if (g) sum += static_cast<float>(g->advance) / m_rasterScale + m_tracking;
     }
     return sum;
 }
@@ -256,7 +273,9 @@ float qvxFontX::Measure(const char16_t* text, size_t length, bool multiLine) {
     while (i < length) {
         size_t end = i;
         while (end < length && text[end] != u'\n') ++end;
-        float line = MeasureLine(text + i, end - i);
+        // The line's measure stops at its line feed, but a missing character
+        // adds the rest of the whole text, so later lines need no rebuild.
+        float line = MeasureLine(text + i, length - i);
         if (!multiLine) return line * m_scale * m_proportion;
         if (line > widest) widest = line;
         i = end;
@@ -267,6 +286,7 @@ float qvxFontX::Measure(const char16_t* text, size_t length, bool multiLine) {
 
 float qvxFontX::GetTextWidth(const char16_t* text, bool multiLine) {
     if (!text) return 0.0f;
+    FollowPixelScale();
     return Measure(text, Length(text), multiLine);
 }
 
@@ -280,7 +300,7 @@ float qvxFontX::LineHeight() const { return static_cast<float>(Truncate(m_scale 
 // ---- Drawing ----------------------------------------------------------------
 
 float qvxFontX::AlignedPen(float x, int align, const char16_t* text, size_t length) {
-    int horizontal = align & 3;
+    const int horizontal = HorizontalAlign(align);
     if (horizontal == ALIGN_RIGHT) return x - Measure(text, length, false);
     if (horizontal == ALIGN_CENTER) return x - static_cast<float>(Truncate(Measure(text, length, false) / 2.0f));
     return x;
@@ -288,9 +308,13 @@ float qvxFontX::AlignedPen(float x, int align, const char16_t* text, size_t leng
 
 void qvxFontX::RenderText(float x, float y, int align, const char16_t* text) {
     if (!text) return;
+    FollowPixelScale();
     const size_t length = Length(text);
     const float lineHeight = LineHeight();
     const float hscale = m_scale * m_proportion;
+    // Glyph metrics and bitmaps are in window pixels; layout is in screen pixels.
+    const float unit = 1.0f / m_rasterScale;
+    const bool snap = m_rasterScale != 1.0f && m_rotation == 0.0f;
     float baseline = y + lineHeight;
     float pen = AlignedPen(x, align, text, length);
     for (size_t i = 0; i < length; ++i) {
@@ -304,10 +328,16 @@ void qvxFontX::RenderText(float x, float y, int align, const char16_t* text) {
         if (!g || !g->sprite) continue;  // FreeType could not load it: no glyph, no advance
         // The bearing above the baseline scales with the glyph; unscaled, a
         // small glyph such as '.' would drop below the digits at scale 0.75.
-        g->sprite->RenderTransformed(pen + static_cast<float>(g->left) * hscale,
-                                     baseline - static_cast<float>(g->top) * m_scale, m_rotation,
-                                     hscale, m_scale);
-        pen += (static_cast<float>(g->advance) + m_tracking) * hscale;
+        float glyphX = pen + static_cast<float>(g->left) * unit * hscale;
+        float glyphY = baseline - static_cast<float>(g->top) * unit * m_scale;
+        if (snap) {
+            // On whole window pixels, so that the bitmap's texels meet them
+            // one to one instead of being blurred between two.
+            glyphX = std::round(glyphX * m_rasterScale) * unit;
+            glyphY = std::round(glyphY * m_rasterScale) * unit;
+        }
+        g->sprite->RenderTransformed(glyphX, glyphY, m_rotation, hscale * unit, m_scale * unit);
+        pen += (static_cast<float>(g->advance) * unit + m_tracking) * hscale;
     }
 }
 
@@ -398,8 +428,9 @@ int qvxFontX::WrapLines(float w, const char16_t* s, std::u16string* out) {
 }
 
 void qvxFontX::DrawBox(float x, float y, float w, float h, int align, const char16_t* text) {
+    FollowPixelScale();
     int lines = WrapLines(w, text, &m_boxText);
-    int horizontal = align & 3;
+    const int horizontal = HorizontalAlign(align);
     if (horizontal == ALIGN_RIGHT) {
         x += w;
     } else if (horizontal == ALIGN_CENTER) {
@@ -442,6 +473,7 @@ void qvxFontX::RenderBoxF(float x, float y, float w, float h, int align, const c
 
 float qvxFontX::GetBoxHeight(float, float, float w, int, const char16_t* text) {
     if (!text) return 0.0f;
+    FollowPixelScale();
     return static_cast<float>(WrapLines(w, text, nullptr)) * (m_spacing * m_size * m_scale);
 }
 

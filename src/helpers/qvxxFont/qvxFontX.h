@@ -6,6 +6,11 @@
 // qvxSprite on that atlas. Drawing text that was seen before allocates
 // nothing and builds nothing.
 //
+// Glyphs are rasterised at the engine's pixel scale (STATE_PIXEL_SCALE) and
+// drawn at its inverse, so that text in a scaled window is as sharp as at
+// scale 1 while its layout stays in screen pixels. A change of the pixel
+// scale rebuilds the atlas at the next use.
+//
 // Texts come as UTF-8 or as UTF-16 (char16_t); a surrogate pair counts as two
 // characters. Formatted forms take printf arguments, strings among them as
 // UTF-8 (char*), whichever width the format has.
@@ -37,8 +42,8 @@ public:
     bool AddChars(const char16_t* chars);
 
     // Width of the first line, or of the widest line when multiLine is set.
-    float GetTextWidth(const char16_t* text, bool multiLine = false);
-    float GetTextWidth(const char* utf8, bool multiLine = false);
+    float GetTextWidth(const char16_t* text, bool multiLine);
+    float GetTextWidth(const char* utf8, bool multiLine);
     // Height of the text wrapped into a box of width w; x, y and align are
     // accepted for symmetry with RenderBox and not used.
     float GetBoxHeight(float x, float y, float w, int align, const char16_t* text);
@@ -79,6 +84,9 @@ public:
     float GetSpacing() const { return m_spacing; }
     bool GetWordWrap() const { return m_wordWrap; }
     float GetSize() const { return m_size; }
+    // Distance from one line to the next: scale x size x spacing, truncated
+    // to whole pixels.
+    float LineHeight() const;
     // The glyph sprite of a character, null when it has none (yet).
     qvxSprite* GetSprite(char16_t ch) const;
     qvxTexture* GetTexture() const { return m_atlas; }
@@ -98,6 +106,9 @@ private:
     using GlyphMap = std::map<char16_t, GlyphRecord>;
 
     bool BuildGlyphTexture();
+    // Follows a change of the engine's pixel scale: the atlas is built anew.
+    void FollowPixelScale();
+    float PixelScaleNow() const;
     bool LoadGlyphs(void* face);
     bool Pack(int width, int height);
     void FillAtlas();
@@ -108,16 +119,18 @@ private:
     // Looks `ch` up; a missing character extends the set with the rest of
     // the text (from `rest`, `restLength` units) and is looked up again.
     const GlyphRecord* Find(char16_t ch, const char16_t* rest, size_t restLength);
+    // Width of the line that starts `text`, up to its line feed; `length`
+    // is the rest of the whole text, which a missing character adds to the set.
     float MeasureLine(const char16_t* text, size_t length);
     float Measure(const char16_t* text, size_t length, bool multiLine);
     float AlignedPen(float x, int align, const char16_t* text, size_t length);
-    float LineHeight() const;
     // Runs the box layout; with `out` the wrapped text is built there.
     int WrapLines(float w, const char16_t* text, std::u16string* out);
     void DrawBox(float x, float y, float w, float h, int align, const char16_t* text);
 
     QVX* m_engine;
     float m_size;
+    float m_rasterScale = 1.0f;  // window pixels per screen pixel the atlas was built for; glyph metrics are in those
     float m_scale = 1.0f;
     float m_proportion = 1.0f;
     float m_rotation = 0.0f;

@@ -41,7 +41,7 @@ TEST_F(CorpusSeedsTest, FontSeeds) {
     engine.textureSizes["font/glyphs.png"] = {64, 64};
     qvxFont digits(Serve("font/digits.fnt"));
     for (char c : std::string("0123456789:.?")) EXPECT_NE(digits.GetSprite(c), nullptr) << c;
-    EXPECT_FLOAT_EQ(digits.GetTextWidth("12:34.56"), 12 * 6 + 7 * 2);
+    EXPECT_FLOAT_EQ(digits.GetTextWidth("12:34.56", false), 12 * 6 + 7 * 2);
 
     qvxFont windows(Serve("font/windows_hex.fnt"));
     EXPECT_NE(windows.GetSprite('A'), nullptr);

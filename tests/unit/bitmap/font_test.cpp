@@ -169,14 +169,14 @@ TEST_F(FontTest, BytesWithoutGlyphUseQuestionMarkOrAreSkipped) {
     ASSERT_EQ(engine.quads.size(), 3u);
     EXPECT_FLOAT_EQ(engine.quads[1].v[0].tx, 30 / 256.0f) << "'x' drawn with the '?' glyph";
     EXPECT_EQ(QuadLefts(), (std::vector<float>{1, 14, 24}));
-    EXPECT_FLOAT_EQ(font.GetTextWidth("AxB"), 13 + 11 + 9);
+    EXPECT_FLOAT_EQ(font.GetTextWidth("AxB", false), 13 + 11 + 9);
 
     // Without a '?' glyph such bytes take no room at all.
     auto plain = LoadFont("[QVXFONT]\nBitmap = glyphs.png\nChar = \"A\", 0, 0, 10, 16, 1, 2\n", "fonts/plain.fnt");
     engine.ClearDrawn();
     plain->RenderText(0, 0, ALIGN_LEFT, "AxA");
     EXPECT_EQ(QuadLefts(), (std::vector<float>{1, 14}));
-    EXPECT_FLOAT_EQ(plain->GetTextWidth("AxA"), 26);
+    EXPECT_FLOAT_EQ(plain->GetTextWidth("AxA", false), 26);
 }
 
 TEST_F(FontTest, TextWidth) {
@@ -193,10 +193,10 @@ TEST_F(FontTest, TextWidth) {
     for (const auto& c : cases) EXPECT_FLOAT_EQ(font.GetTextWidth(c.text, c.multiline), c.width) << c.text;
 
     font.SetTracking(2);
-    EXPECT_FLOAT_EQ(font.GetTextWidth("AB"), 22 + 4);
+    EXPECT_FLOAT_EQ(font.GetTextWidth("AB", false), 22 + 4);
     font.SetScale(2);
     font.SetProportion(1.5f);
-    EXPECT_FLOAT_EQ(font.GetTextWidth("AB"), (22 + 4) * 3);
+    EXPECT_FLOAT_EQ(font.GetTextWidth("AB", false), (22 + 4) * 3);
 }
 
 TEST_F(FontTest, AlignmentAndLines) {
@@ -210,6 +210,15 @@ TEST_F(FontTest, AlignmentAndLines) {
     font.RenderText(100, 10, ALIGN_CENTER, "A\nAB");
     // Half of 13 truncates to 6.
     EXPECT_EQ(QuadLefts(), (std::vector<float>{100 - 6 + 1, 100 - 11 + 1, 100 - 11 + 13}));
+
+    // Both horizontal bits (3) name no alignment: the text starts at x, in
+    // a line and in a box alike, as with the FreeType font.
+    engine.ClearDrawn();
+    font.RenderText(100, 10, ALIGN_RIGHT | ALIGN_CENTER, "AB\nA");
+    EXPECT_EQ(QuadLefts(), (std::vector<float>{100 + 1, 100 + 13, 100 + 1}));
+    engine.ClearDrawn();
+    font.RenderBoxF(100, 10, 200, 100, ALIGN_RIGHT | ALIGN_CENTER, "%s", "AB");
+    EXPECT_EQ(QuadLefts(), (std::vector<float>{100 + 1, 100 + 13}));
 
     // Line height is scale x height x spacing, truncated: 1.5 x 16 x 1.1 = 26.4.
     engine.ClearDrawn();
@@ -336,7 +345,7 @@ TEST_F(FontTest, WrongHeaderOrMissingFileGiveAnEmptyFont) {
     qvxFont missing("fonts/none.fnt");
     missing.RenderText(0, 0, ALIGN_LEFT, "AB?");
     EXPECT_TRUE(engine.quads.empty());
-    EXPECT_EQ(missing.GetTextWidth("AB"), 0.0f);
+    EXPECT_EQ(missing.GetTextWidth("AB", false), 0.0f);
     EXPECT_TRUE(engine.log.empty());
 }
 

@@ -537,6 +537,42 @@ TEST_F(ParticleTest, DamagedRecordsStayHarmless) {
     }
 }
 
+// A damaged file may give a life that is not a number or infinite. Such a
+// life counts as 0: the system stops, its particles die, and the manager
+// frees it, so repeated firing never fills the manager for good.
+TEST_F(ParticleTest, NonFiniteLivesEndAndTheManagerEmpties) {
+    struct Case {
+        const char* name;
+        float lifetime, lifeMin, lifeMax;
+    };
+    const Case cases[] = {
+        {"particle life NaN", 0.35f, NAN, NAN},
+        {"particle life infinite", 0.35f, INFINITY, INFINITY},
+        {"particle life range overflows", 0.35f, -3e38f, 3e38f},
+        {"system lifetime NaN", NAN, 0.2f, 0.2f},
+        {"system lifetime infinite", INFINITY, 0.2f, 0.2f},
+    };
+    for (const Case& c : cases) {
+        for (float fraction : {0.0f, 0.5f, 1.0f}) {
+            engine.fraction = fraction;
+            std::string bytes(128, '\0');
+            bytes[4] = 100;  // emission
+            PutFloat(bytes, 8, c.lifetime);
+            PutFloat(bytes, 12, c.lifeMin);
+            PutFloat(bytes, 16, c.lifeMax);
+            engine.files["fx/odd.psi"] = bytes;
+            qvxParticleSystem fromFile("fx/odd.psi", nullptr);
+            qvxParticleManager manager;
+            for (int round = 0; round < 3 * qvxParticleManager::kMaxSystems; ++round) {
+                manager.SpawnSystem(fromFile.GetInfo(), 0, 0);
+                manager.Update(0.1f);
+            }
+            for (int frame = 0; frame < 10; ++frame) manager.Update(0.1f);
+            EXPECT_EQ(manager.Count(), 0) << c.name << ", draws at " << fraction;
+        }
+    }
+}
+
 // ---- Manager
 
 TEST_F(ParticleTest, ManagerRemovesASystemOnceStoppedAndEmpty) {

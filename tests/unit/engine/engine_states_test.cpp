@@ -66,6 +66,38 @@ TEST_F(EngineStates, UserFolderIsBuiltFromUserProfileAndCreated) {
     unsetenv("USERPROFILE");
 }
 
+// Without any base for it (USERPROFILE, XDG_DATA_HOME and HOME unset or
+// empty) there is no per-user folder: the state reads empty, so nothing is
+// stored, and no folder is made at the root of the file system.
+TEST_F(EngineStates, NoBaseMeansNoUserFolder) {
+    struct stat st;
+    const bool rootFolderBefore = stat("/spinlap", &st) == 0;
+    const char* names[] = {"USERPROFILE", "XDG_DATA_HOME", "HOME"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* old = std::getenv(names[i]);
+        had[i] = old != nullptr;
+        if (old) saved[i] = old;
+    }
+    for (const char* value : {static_cast<const char*>(nullptr), ""}) {
+        for (const char* name : names) {
+            if (value) setenv(name, value, 1);
+            else unsetenv(name);
+        }
+        QVX_main engine;
+        engine.System_SetText(STATE_USER_FOLDER, "spinlap");
+        EXPECT_STREQ(engine.System_GetText(STATE_USER_FOLDER), "") << (value ? "empty" : "unset");
+    }
+    if (!rootFolderBefore) {
+        EXPECT_NE(stat("/spinlap", &st), 0);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (had[i]) setenv(names[i], saved[i].c_str(), 1);
+        else unsetenv(names[i]);
+    }
+}
+
 TEST_F(EngineStates, LogFileIsEmptiedOnSetAndTurnsOffWhenUnwritable) {
     QVX_main engine;
     std::string log = m_dir + "/spinlap.log";

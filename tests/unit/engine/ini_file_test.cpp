@@ -64,6 +64,25 @@ TEST(IniFile, GetAndSetAreExactAndCaseSensitive) {
     EXPECT_FLOAT_EQ(ini.GetFloat("new", "missing", 2.0f), 2.0f);
 }
 
+// A text handed out stays the same text at the same place while other keys
+// and sections are written; only a change of its own entry may move it.
+TEST(IniFile, ReadTextStaysValidWhileOtherEntriesAreWritten) {
+    CIniFile ini;
+    ini.Parse("[general]\nwindowed = true\n");
+    const char* windowed = ini.GetText("general", "windowed", "x");
+    ini.SetText("general", "pack_password", "short");
+    const char* password = ini.GetText("general", "pack_password", "x");
+    for (int i = 0; i < 100; ++i) {
+        ini.SetText("general", "key" + std::to_string(i), "v");
+        ini.SetText("section" + std::to_string(i), "k", "v");
+    }
+    ini.Parse("[general]\nlast_puzzle_type = 3\n");
+    EXPECT_EQ(ini.GetText("general", "windowed", "x"), windowed);
+    EXPECT_STREQ(windowed, "true");
+    EXPECT_EQ(ini.GetText("general", "pack_password", "x"), password);
+    EXPECT_STREQ(password, "short");
+}
+
 TEST(IniFile, MissingFileLoadsEmptyAndUnwritableSaveFails) {
     CIniFile ini;
     ini.Parse("[s]\na = 1\n");

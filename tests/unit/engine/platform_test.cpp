@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -78,6 +81,29 @@ TEST(Platform, MakeFoldersCreatesParentsPrivatelyAndAcceptsExisting) {
     std::fclose(f);
     EXPECT_FALSE(platform::MakeFolders(file + "/below"));
     std::system(("rm -rf " + std::string(pattern)).c_str());
+}
+
+// A started program is never this process's child once Spawn returns, so
+// however often the logos are clicked, no finished child is left behind as a
+// zombie. A program that cannot be started is reported as such.
+TEST(Platform, SpawnLeavesNoChildBehind) {
+    char folder[] = "/tmp/lapvane-spawn-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string base = folder;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(platform::Spawn("touch", base + "/" + std::to_string(i)));
+    EXPECT_FALSE(platform::Spawn("lapvane-no-such-program", "x"));
+    // The started programs did run: each left its file.
+    for (int i = 0; i < 3; ++i) {
+        const std::string file = base + "/" + std::to_string(i);
+        struct stat st;
+        for (int wait = 0; wait < 1000 && stat(file.c_str(), &st) != 0; ++wait) usleep(10000);
+        EXPECT_EQ(stat(file.c_str(), &st), 0) << file;
+        std::remove(file.c_str());
+    }
+    rmdir(folder);
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
 }
 
 TEST(Platform, Utf8ToUtf16) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "app/widgets/gui_button.h"
 #include "engine/core/texture_list.h"
@@ -149,6 +150,36 @@ TEST_F(ButtonTest, TheHitMaskFollowsEachFramesAlphaInTheTexture) {
     EXPECT_FALSE(button->IsHovered());
     Frame(100 + 8, 50 + 6, false);
     EXPECT_TRUE(button->IsHovered());
+}
+
+// Frame sizes come from a script's rectangle and frame count: negative or
+// absurd ones are refused with a log line instead of aborting the program or
+// asking for gigabytes; the rectangle alone then decides hits.
+TEST_F(ButtonTest, AHitMaskOfImpossibleSizeIsRefused) {
+    struct Case {
+        const char* name;
+        int frames;
+        float width, height;
+    };
+    const Case cases[] = {
+        {"negative width", 3, -64.0f, 32.0f},
+        {"negative height", 3, 64.0f, -32.0f},
+        {"both negative", 3, -64.0f, -32.0f},
+        {"zero width", 3, 0.0f, 32.0f},
+        {"a billion frames", 1000000000, 64.0f, 32.0f},
+        {"a huge frame", 2, 1e6f, 1e6f},
+    };
+    for (const Case& c : cases) {
+        qvxAnimation odd(tex, c.frames, 0.0f, 0.0f, 0.0f, c.width, c.height);
+        CGUIButton button(7, &odd, nullptr, nullptr);
+        engine.log.clear();
+        EXPECT_FALSE(button.BuildHitMask()) << c.name;
+        EXPECT_FALSE(button.HasHitMask()) << c.name;
+        ASSERT_EQ(engine.log.size(), 1u) << c.name;
+        EXPECT_NE(engine.log[0].find("(EE)"), std::string::npos) << engine.log[0];
+    }
+    // A button of ordinary size afterwards still gets its mask.
+    ASSERT_TRUE(AddButton(1)->BuildHitMask());
 }
 
 TEST_F(ButtonTest, WithoutATextureThereIsNoHitMask) {

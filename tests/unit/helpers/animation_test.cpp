@@ -1,6 +1,7 @@
 // qvxAnimation: frame layout, playback modes and timing.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "helpers/qvxAnimation.h"
@@ -152,6 +153,40 @@ TEST_F(AnimationTest, MirroredFramesStayMirrored) {
     float hx, hy;
     a.GetHotSpot(&hx, &hy);
     EXPECT_FLOAT_EQ(hx, 16);  // frame changes do not move the hot spot
+}
+
+// A script may give any rate. At an infinite one, or one so high that a
+// frame's time is lost against the timer's precision, an update still ends:
+// a looping animation keeps playing on a valid frame, a one-shot one reaches
+// its end and stops, and later updates go on working.
+TEST_F(AnimationTest, RatesTooHighToTimeStillEndEveryUpdate) {
+    struct Case {
+        const char* name;
+        float fps;
+        int mode;
+        bool playingAfter;
+        int frameAfter;  // -1: any valid frame
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"infinite, looping", inf, ANIM_LOOP, true, -1},
+        {"1e10, looping", 1e10f, ANIM_LOOP, true, -1},
+        {"1e10, ping-pong looping", 1e10f, ANIM_LOOP | ANIM_PINGPONG, true, -1},
+        {"infinite, once forward", inf, ANIM_NOLOOP, false, 4},
+        {"1e10, once backward", 1e10f, ANIM_NOLOOP | ANIM_REV, false, 0},
+    };
+    for (const Case& c : cases) {
+        qvxAnimation a(tex, 5, c.fps, 0, 0, 32, 32);
+        a.SetMode(c.mode);
+        a.Play();
+        for (int i = 0; i < 3; ++i) a.Update(1.0f / 60.0f);
+        EXPECT_EQ(a.IsPlaying(), c.playingAfter) << c.name;
+        if (c.frameAfter >= 0) {
+            EXPECT_EQ(a.GetFrame(), c.frameAfter) << c.name;
+        }
+        EXPECT_GE(a.GetFrame(), 0) << c.name;
+        EXPECT_LT(a.GetFrame(), 5) << c.name;
+    }
 }
 
 TEST_F(AnimationTest, DegenerateValuesAreHarmless) {

@@ -155,12 +155,12 @@ TEST_F(FontXTest, SetTooLargeForTheAtlasLogsAndDrawsNothing) {
     EXPECT_TRUE(engine.quads.empty());
     EXPECT_EQ(font.GetSprite(u'o'), nullptr);
     // The advances are still known, so layout keeps its sizes.
-    EXPECT_GT(font.GetTextWidth("ok"), 0.0f);
+    EXPECT_GT(font.GetTextWidth("ok", false), 0.0f);
 }
 
 TEST_F(FontXTest, TextWidthOfFirstOrWidestLine) {
     qvxFontX font("fonts/mono.ttf", 20);
-    const float a = font.GetTextWidth(u"a");
+    const float a = font.GetTextWidth(u"a", false);
     ASSERT_GT(a, 0.0f);
     struct Case { const char16_t* text; bool multi; float chars; };
     const Case cases[] = {
@@ -178,15 +178,35 @@ TEST_F(FontXTest, TextWidthOfFirstOrWidestLine) {
     font.SetTracking(2);
     font.SetScale(2);
     font.SetProportion(0.5f);
-    EXPECT_FLOAT_EQ(font.GetTextWidth(u"abc"), 3 * (a + 2));
+    EXPECT_FLOAT_EQ(font.GetTextWidth(u"abc", false), 3 * (a + 2));
     font.SetProportion(1.5f);
-    EXPECT_FLOAT_EQ(font.GetTextWidth("abc"), 3 * (a + 2) * 3.0f);
+    EXPECT_FLOAT_EQ(font.GetTextWidth("abc", false), 3 * (a + 2) * 3.0f);
+}
+
+// A character met while measuring adds the rest of the whole text to the set,
+// not only the rest of its line: a new three-line text, measured or drawn
+// centred (which measures each line first), builds the atlas once.
+TEST_F(FontXTest, ANewMultiLineTextBuildsTheAtlasOnce) {
+    struct Case {
+        const char* what;
+        void (*use)(qvxFontX& font, const char16_t* text);
+    };
+    const Case cases[] = {
+        {"widest line", [](qvxFontX& font, const char16_t* text) { font.GetTextWidth(text, true); }},
+        {"centred lines", [](qvxFontX& font, const char16_t* text) { font.RenderText(400, 0, ALIGN_CENTER, text); }},
+    };
+    for (const Case& c : cases) {
+        qvxFontX font("fonts/sans.ttf", 20);
+        c.use(font, u"ab\ncd\nef");
+        EXPECT_EQ(font.GetAtlasBuilds(), 1) << c.what;
+        EXPECT_EQ(font.GetCharSet(), u"ab\ncdef") << c.what;
+    }
 }
 
 TEST_F(FontXTest, AlignmentMovesThePenPerLine) {
     qvxFontX font("fonts/mono.ttf", 20);
     font.SetTracking(1);  // 13-pixel advances make odd widths
-    const float adv = font.GetTextWidth(u"a");
+    const float adv = font.GetTextWidth(u"a", false);
     ASSERT_FLOAT_EQ(adv, 13.0f);
 
     font.RenderText(100, 0, ALIGN_LEFT, u"aaa\na");
@@ -205,6 +225,11 @@ TEST_F(FontXTest, AlignmentMovesThePenPerLine) {
     EXPECT_FLOAT_EQ(left[0] - centre[0], 19);  // 39 / 2 truncated
     EXPECT_FLOAT_EQ(left[3] - centre[3], 6);   // 13 / 2 truncated
     EXPECT_FLOAT_EQ(left[3], left[0]);         // a line feed returns the pen to x
+
+    // Both horizontal bits (3) name no alignment: as left, like the bitmap font.
+    engine.ClearDrawn();
+    font.RenderText(100, 0, ALIGN_RIGHT | ALIGN_CENTER, u"aaa\na");
+    EXPECT_EQ(DrawnLefts(), left);
 }
 
 TEST_F(FontXTest, LinesAdvanceByTheTruncatedLineHeight) {
@@ -323,11 +348,11 @@ TEST_F(FontXTest, GlyphsAreScaledRotatedAndPlacedAtTheirBearings) {
 
 TEST_F(FontXTest, Utf8AndUtf16EntryPointsAgree) {
     qvxFontX font("fonts/sans.ttf", 20);
-    EXPECT_FLOAT_EQ(font.GetTextWidth("Grüße €"), font.GetTextWidth(u"Grüße €"));
+    EXPECT_FLOAT_EQ(font.GetTextWidth("Grüße €", false), font.GetTextWidth(u"Grüße €", false));
     EXPECT_FLOAT_EQ(font.GetBoxHeight(0, 0, 30, 0, "Grüße Grüße"), font.GetBoxHeight(0, 0, 30, 0, u"Grüße Grüße"));
     // A character beyond U+FFFF is two units and two characters.
     size_t before = font.GetCharSet().size();
-    font.GetTextWidth("\xF0\x9F\x98\x80");
+    font.GetTextWidth("\xF0\x9F\x98\x80", false);
     EXPECT_EQ(font.GetCharSet().size(), before + 2);
     // Invalid UTF-8 becomes U+FFFD and never stops the text.
     font.RenderText(0, 0, ALIGN_LEFT, "a\xC3(b\xFF");
@@ -373,7 +398,7 @@ TEST_F(FontXTest, FailuresLogAndLeaveAUsableFont) {
         font.RenderText(0, 0, ALIGN_LEFT, "abc");
         font.RenderBox(0, 0, 10, 10, ALIGN_CENTER | ALIGN_MIDDLE, "abc abc");
         font.RenderTextF(0, 0, ALIGN_LEFT, "%d", 42);
-        EXPECT_EQ(font.GetTextWidth("abc"), 0.0f) << c.what;
+        EXPECT_EQ(font.GetTextWidth("abc", false), 0.0f) << c.what;
         EXPECT_TRUE(engine.quads.empty()) << c.what;
         if (c.logLine) {
             EXPECT_EQ(LogCount(c.logLine), 3) << c.what;  // one per build: "abc", " ", "42"

@@ -271,7 +271,7 @@ TEST_P(PackScriptTest, ServesEveryNameTheProgramFetchesWithoutAnError) {
             ASSERT_NE(font, nullptr);
             // The font file is read when the first text needs glyphs; a font
             // that could not be read measures every text as 0.
-            EXPECT_GT(font->GetTextWidth("75:00.00 --:--.--"), 0.0f);
+            EXPECT_GT(font->GetTextWidth("75:00.00 --:--.--", false), 0.0f);
             break;
         }
         case Kind::Sound:

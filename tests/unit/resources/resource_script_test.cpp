@@ -113,6 +113,11 @@ TEST_F(ResourceScriptTest, SnippetsRegisterAndReport) {
          "Sprite s { blendmode = COLORADD, LOOP, ZWRITE }\nAnimation a { mode = REVERSE, COLORADD }",
          {{RES_SPRITE, "s"}, {RES_ANIMATION, "a"}}, {},
          {"res/test, line 1: Unsupported value 'LOOP'.", "res/test, line 2: Unsupported value 'COLORADD'."}},
+        {"an unterminated string put back counts its line feed once",
+         "Sprite s { \"open\n rect = 1, 2, 3, 4\n hotspot = 1, 2 }\nhello",
+         {{RES_SPRITE, "s"}}, {},
+         {"res/test, line 2: Unsupported resource parameter 'open'.",  // read up to its line feed
+          "res/test, line 4: Unrecognized resource specificator 'hello'."}},
         {"an unrecognised top-level word",
          "hello there\nTexture t { filename = x }",
          {{RES_TEXTURE, "t"}}, {},
@@ -163,7 +168,9 @@ TEST_F(ResourceScriptTest, ParameterValues) {
          "Sprite both { flip = True, tRUE }\n"
          "Sprite none { flip = 1, yes }\n"
          "Sprite colon { zorder : 0.75 color , FF00FF00 }\n"
-         "Animation a { frames = 8 fps = 2.5 mode = REVERSE, PINGPONG, NOLOOP rect = 0, 0, 16, 16 }\n");
+         "Sprite colonBlend { blendmode : COLORADD, ZWRITE }\n"
+         "Animation a { frames = 8 fps = 2.5 mode = REVERSE, PINGPONG, NOLOOP rect = 0, 0, 16, 16 }\n"
+         "Animation colonMode { mode : REVERSE = NOLOOP }\n");
     EXPECT_TRUE(engine.log.empty()) << engine.log.front();
 
     auto* tex = static_cast<const RTexture*>(manager->FindDesc(RES_TEXTURE, "tex"));
@@ -196,12 +203,15 @@ TEST_F(ResourceScriptTest, ParameterValues) {
     // Any token works as the separator.
     EXPECT_FLOAT_EQ(Sprite("colon")->Parameters().z, 0.75f);
     EXPECT_EQ(Sprite("colon")->Parameters().color, 0xFF00FF00u);
+    // Flag lists too: the separator before the first value is any token.
+    EXPECT_EQ(Sprite("colonBlend")->Parameters().blend, BLEND_COLORADD | BLEND_ALPHABLEND | BLEND_ZWRITE);
 
     auto* a = static_cast<const RAnimation*>(manager->FindDesc(RES_ANIMATION, "a"));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->Frames(), 8);
     EXPECT_FLOAT_EQ(a->Fps(), 2.5f);
     EXPECT_EQ(a->Mode(), ANIM_REV | ANIM_PINGPONG);
+    EXPECT_EQ(static_cast<const RAnimation*>(manager->FindDesc(RES_ANIMATION, "colonMode"))->Mode(), ANIM_REV);
 }
 
 TEST_F(ResourceScriptTest, DefaultsWithoutParameters) {

@@ -294,6 +294,25 @@ TEST_F(TimingScreen, CtrlSSavesAScreenshotAndMakesANewScramble) {
     EXPECT_NE(m_screen->GetScrambleText(), before);
 }
 
+TEST_F(TimingScreen, CtrlPlusAndCtrlMinusStepTheWindowScaleWithinOneToThree) {
+    m_engine.numbers[STATE_SCREEN_SCALE] = 100;  // as the engine starts
+    m_engine.heldKeys = {KEY_ANY_CTRL, 306};
+    struct Press {
+        int key;
+        int scale;
+    } presses[] = {{'=', 125}, {270, 150}, {'+', 175}, {'-', 150}, {269, 125}, {'-', 100}, {'-', 100}};
+    for (const Press& press : presses) {
+        Step(press.key);
+        EXPECT_EQ(m_engine.numbers[STATE_SCREEN_SCALE], press.scale) << press.key;
+    }
+    for (int i = 0; i < 12; ++i) Step('=');
+    EXPECT_EQ(m_engine.numbers[STATE_SCREEN_SCALE], 300);
+    // Without Ctrl the same keys leave the scale alone.
+    m_engine.heldKeys.clear();
+    Step('-');
+    EXPECT_EQ(m_engine.numbers[STATE_SCREEN_SCALE], 300);
+}
+
 TEST_F(TimingScreen, ExportOnYesWritesThePageAndStartsANewSession) {
     StartSolve();
     Step('a');
