@@ -97,7 +97,10 @@ void QVX_main::PumpEvents() {
     for (const StampedEvent& stamped : m_events) {
         const SDL_Event& event = stamped.event;
         switch (event.type) {
+        case SDL_VIDEOEXPOSE: MarkScreenChanged(); break;
         case SDL_ACTIVEEVENT: {
+            // Restored, refocused, or the pointer came and went: drawn anew.
+            MarkScreenChanged();
             const SDL_ActiveEvent& a = event.active;
             if (a.state == SDL_APPMOUSEFOCUS) {
                 m_input.mouseInside = a.gain != 0;
