@@ -93,7 +93,6 @@ private:
     void HandleLogos();
     void HandleModeTooltip();
     void Save();
-    void ExportSession();
     // The mode may change only while no attempt is under way.
     bool CanChangeMode() const;
     void NextMode();
