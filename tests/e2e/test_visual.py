@@ -10,7 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from lapvane import (Install, Lapvane, Scenarios, count_pixels, differing_pixels, main,  # noqa: E402
+from lapvane import (Display, Install, Lapvane, Scenarios, count_pixels, differing_pixels, main,  # noqa: E402
                      mean_brightness, resource_rect, wait_for)
 
 TITLE_BOX = (250, 46, 550, 74)        # "SCRAMBLE", "GET READY!", "YOUR TIME" centred at (400, 60)
@@ -198,8 +198,17 @@ class Visual(Scenarios):
 
     def scenario_still_screen_covered_unmapped_or_switched_shows_its_picture(self):
         # At rest the program presents no new frames; whatever took its
-        # picture away must bring a whole one back.
-        with Lapvane(self.build_dir) as app:
+        # picture away must bring a whole one back. Full screen covers the X
+        # screen: one of the program's own size shows the picture unscaled in
+        # both modes, so they compare pixel for pixel.
+        display = Display(800, 600)
+        try:
+            self.still_screen_shows_its_picture(display)
+        finally:
+            display.close()
+
+    def still_screen_shows_its_picture(self, display):
+        with Lapvane(self.build_dir, display=display) as app:
             app.start()
             app.point(790, 300)
             time.sleep(0.5)
