@@ -92,11 +92,13 @@ def summary(values, unit=""):
 # ---- the frame log ----------------------------------------------------------
 
 class Frame:
-    __slots__ = ("index", "start", "end", "draws", "primitives", "loads", "pack_reads", "unlocks")
+    __slots__ = ("index", "start", "end", "draws", "primitives", "loads", "pack_reads", "unlocks", "presented")
 
     def __init__(self, fields):
         (self.index, self.start, self.end, self.draws, self.primitives, self.loads, self.pack_reads,
-         self.unlocks) = fields
+         self.unlocks) = fields[:8]
+        # Logs of builds that presented every frame have no ninth column.
+        self.presented = fields[8] if len(fields) > 8 else 1
 
     @property
     def work_ms(self):
@@ -130,7 +132,7 @@ class FrameLog:
                 if len(parts) == 6:
                     self.marks[parts[1]] = tuple(int(v) for v in parts[2:])
                 continue
-            if len(parts) == 8:
+            if len(parts) in (8, 9):
                 self.frames.append(Frame(tuple(int(v) for v in parts)))
         return self
 

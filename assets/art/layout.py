@@ -69,7 +69,8 @@ BTN_UP = (778, 80, 16, 18)
 BTN_DN = (778, 462, 16, 18)
 
 # ---- Chart (res/chart/resources) -------------------------------------------
-CHART = (124, 400, 312, 104)     # posChart
+CHART = (176, 400, 260, 104)     # posChart; its scale labels sit left of it, from x 112
+CHART_LABEL_GAP = 4              # the program's gap from a label to its axis line
 DOT = 9                          # sprDot, hot spot at its centre
 SQUARE = 15                      # sprSquare, hot spot at its centre
 

@@ -1,5 +1,6 @@
 #include "app/chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -28,7 +29,10 @@ constexpr uint32_t kDotColor = 0xFFFFFFFF;
 constexpr uint32_t kDnfDotColor = 0xFFFF0000;
 constexpr float kLineZ = 0.5f;
 constexpr float kOverhang = 10.0f;    // axis and guide lines reach past the area on both sides
-constexpr float kLabelDrop = 13.0f;   // the "00.00" label sits this far above the bottom line
+constexpr float kLabelGap = 4.0f;     // between a scale label and the axis line it names
+// Digits fill the lower part of a text line: their middle lies about this
+// share of the line height below the line's top.
+constexpr float kDigitMiddle = 0.7f;
 constexpr float kEndDotScale = 1.5f;  // the first and the last solve of the list
 
 }  // namespace
@@ -61,10 +65,21 @@ CChart::~CChart() {
     m_resources.reset();
 }
 
-void CChart::Refresh() {
-    int count = m_data->GetCount();
-    m_firstPoint = count - kShownSolves > 0 ? count - kShownSolves : 0;
+float CChart::PointX(int i) const { return std::floor(m_x + i * m_pointSpacing); }
+
+int CChart::PointsInView() const {
+    // The estimate is corrected by the very test the drawing makes, so the
+    // two never disagree by a point at the edge.
+    const float right = m_x + m_width;
+    int fit = static_cast<int>(std::fmax(m_width, 0.0f) / m_pointSpacing) + 1;
+    while (fit > 1 && PointX(fit - 1) > right) --fit;
+    while (PointX(fit) <= right) ++fit;
+    return fit;
 }
+
+int CChart::LastFirstPoint() const { return std::max(m_data->GetCount() - PointsInView(), 0); }
+
+void CChart::Refresh() { m_firstPoint = LastFirstPoint(); }
 
 bool CChart::DialogOpen() const { return m_confirmation->IsVisible() || m_comments->IsVisible(); }
 
@@ -76,18 +91,21 @@ void CChart::Update() {
     if (wheel == 0) return;
 
     if (m_engine->Input_IsDown(KEY_ANY_SHIFT)) {
+        // A view that shows the newest solve keeps showing it: wider spacing
+        // fits fewer points, and the view would otherwise lose it off the
+        // right edge.
+        const bool newestInView = m_firstPoint >= LastFirstPoint();
         m_pointSpacing += wheel < 0 ? -1.0f : 1.0f;
         if (m_pointSpacing < kMinSpacing) m_pointSpacing = kMinSpacing;
+        if (newestInView) m_firstPoint = LastFirstPoint();
+        m_firstPoint = std::clamp(m_firstPoint, 0, LastFirstPoint());
         return;
     }
 
     float cx = 0.0f, cy = 0.0f;
     m_engine->Input_GetCursor(&cx, &cy);
     if (!qvxRect(m_x, m_y, m_x + m_width, m_y + m_height).TestPoint(cx, cy)) return;
-    m_firstPoint += wheel < 0 ? -1 : 1;
-    int count = m_data->GetCount();
-    if (m_firstPoint > count - kShownSolves) m_firstPoint = count - kShownSolves;
-    if (m_firstPoint < 0) m_firstPoint = 0;
+    m_firstPoint = std::clamp(m_firstPoint + (wheel < 0 ? -1 : 1), 0, LastFirstPoint());
 }
 
 float CChart::PlottedTime(int index) const {
@@ -107,7 +125,7 @@ float CChart::TopScale(int count) const {
     // scales to the slowest point it shows instead, at least one second.
     scale = 1.0f;
     for (int index = m_firstPoint, i = 0; index < count; ++index, ++i) {
-        if (std::floor(m_x + i * m_pointSpacing) > m_x + m_width) break;
+        if (PointX(i) > m_x + m_width) break;
         scale = std::fmax(scale, std::ceil(PlottedTime(index)));
     }
     return scale;
@@ -126,23 +144,26 @@ void CChart::Render() {
         m_engine->Render_Line(left, m_y, right, m_y, kAxisColor, kLineZ);
         m_engine->Render_Line(left, bottom, right, bottom, kAxisColor, kLineZ);
 
+        // The scale labels sit left of the plot, level with their axis
+        // lines: inside it, the line and the points covered them.
         if (m_font) {
             std::string top = CHumanTime().Format(scale);
-            m_font->RenderBox(m_x + m_width, m_y, 1.0f, 1.0f, ALIGN_RIGHT, top.c_str());
-            m_font->RenderBox(m_x + m_width, bottom - kLabelDrop, 1.0f, 1.0f, ALIGN_RIGHT, "00.00");
+            const float labelRight = left - kLabelGap;
+            const float raise = kDigitMiddle * m_font->GetBoxHeight(0.0f, 0.0f, 1000.0f, 0, "0");
+            m_font->RenderBox(labelRight, m_y - raise, 1.0f, 1.0f, ALIGN_RIGHT, top.c_str());
+            m_font->RenderBox(labelRight, bottom - raise, 1.0f, 1.0f, ALIGN_RIGHT, "00.00");
         }
 
         // Both walks stop at the end of the list or at the first point right
         // of the area, so only the solves on screen are ever read: a list of
         // any length costs the same per frame.
-        auto pointX = [this](int i) { return std::floor(m_x + i * m_pointSpacing); };
         auto pointY = [this, scale](float t) { return std::floor(m_y + m_verticalScale * (scale - t) / scale); };
         const float areaRight = m_x + m_width;
 
         m_engine->Render_SetLineWidth(3.0f);
         float prevX = 0.0f, prevY = 0.0f;
         for (int index = m_firstPoint, i = 0; index < count; ++index, ++i) {
-            float px = pointX(i);
+            float px = PointX(i);
             if (px > areaRight) break;
             float py = pointY(PlottedTime(index));
             if (i > 0) m_engine->Render_Line(prevX, prevY, px, py, kTimeLineColor, kLineZ);
@@ -155,7 +176,7 @@ void CChart::Render() {
         bool hovered = false;
         float hoverY = 0.0f, hoverX = 0.0f;
         for (int index = m_firstPoint, i = 0; index < count; ++index, ++i) {
-            float px = pointX(i);
+            float px = PointX(i);
             if (px > areaRight) break;
             float py = pointY(PlottedTime(index));
             if (m_dot) {

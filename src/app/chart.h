@@ -23,8 +23,6 @@ class CComments;
 
 class CChart {
 public:
-    // Solves shown by Refresh: the last ones, this many.
-    static constexpr int kShownSolves = 21;
     // The smallest horizontal distance between two points, in pixels.
     static constexpr float kMinSpacing = 0.1f;
     // A point is hovered when the cursor is closer than this, in pixels.
@@ -36,7 +34,8 @@ public:
     CChart(const CChart&) = delete;
     CChart& operator=(const CChart&) = delete;
 
-    // Moves the view to the last 21 solves of the current puzzle; the point
+    // Moves the view to the end of the current puzzle's list: the last solves,
+    // as many as fit at the current spacing (21 at the starting one). The
     // spacing keeps its value.
     void Refresh();
     // Wheel input; nothing while the confirmation or comments dialog is open.
@@ -51,6 +50,14 @@ private:
     float PlottedTime(int index) const;
     // Height of the top line in seconds.
     float TopScale(int count) const;
+    // Screen column of the i-th point from the left edge.
+    float PointX(int i) const;
+    // How many points fit between the left and the right edge at the
+    // current spacing: at least one.
+    int PointsInView() const;
+    // The largest first point that still fills the view: the newest solve
+    // then sits at its right end.
+    int LastFirstPoint() const;
     bool DialogOpen() const;
 
     QVX* m_engine;                 // own reference, released in the destructor

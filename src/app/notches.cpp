@@ -8,6 +8,7 @@
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/gui_button.h"
 #include "app/widgets/gui_scroll_bar.h"
+#include "app/widgets/plain_key.h"
 #include "engine/core/qvx.h"
 #include "engine/resources/resource_manager.h"
 #include "helpers/qvxGUIManager.h"
@@ -80,7 +81,7 @@ bool CNotches::Update() {
     if (DialogOpen()) return false;
 
     int id = m_controls->Update(dt);
-    if (m_engine->Input_PressedKey() == KEY_DELETE) id = kDelete;
+    if (PlainPressedKey(*m_engine) == KEY_DELETE) id = kDelete;
     int wheel = m_engine->Input_WheelDelta();
     if (wheel != 0) {
         float x, y;
@@ -110,7 +111,7 @@ bool CNotches::Update() {
     default: break;
     }
 
-    int key = m_engine->Input_PressedKey();
+    int key = PlainPressedKey(*m_engine);
     if (key == KEY_PAGEUP) Scroll(-kRows);
     if (key == KEY_PAGEDOWN) Scroll(kRows);
     return changed;

@@ -20,6 +20,7 @@ CScreenNote::~CScreenNote() { m_engine->Engine_Release(); }
 void CScreenNote::Show(const std::string& text) {
     m_text = text;
     m_left = kSeconds;
+    m_engine->Log_Write("Note: %s", text.c_str());
 }
 
 void CScreenNote::Update(float dt) {
@@ -39,6 +40,7 @@ void CScreenNote::Render() {
     const float width = m_font->GetTextWidth(m_text.c_str(), false);
     if (width > kMaxWidth) m_font->SetScale(scale * kMaxWidth / width);
     m_font->SetColor(kColour);
+    // Drawn as plain text, never as a format: a file name may hold a "%".
     m_font->RenderText(kCentreX, kLineY, 2, m_text.c_str());
     m_font->SetColor(colour);
     m_font->SetScale(scale);

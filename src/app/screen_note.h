@@ -1,7 +1,9 @@
 // CScreenNote: a short note on the timing screen, where the user is looking:
-// what just happened to a file ("Export failed: ..."), for a few seconds or
-// until the next key or click, whichever comes first. It is drawn centred in
-// the session line at the top of the screen, in place of the session label.
+// what just happened (a screenshot saved, a page exported, nothing to export,
+// a failure), for a few seconds or until the next key or click, whichever
+// comes first. One note at a time: a new one replaces the old; each is also
+// written to the log. It is drawn centred in the session line at the top of
+// the screen, in place of the session label.
 #pragma once
 
 #include <string>
@@ -18,7 +20,8 @@ public:
     CScreenNote(const CScreenNote&) = delete;
     CScreenNote& operator=(const CScreenNote&) = delete;
 
-    // Shows `text` (one line) for kSeconds, replacing any note shown.
+    // Shows `text` (one line) for kSeconds, replacing any note shown, and
+    // writes it to the log.
     void Show(const std::string& text);
     // Once a frame, before anything in that frame may call Show: counts the
     // time down, and a key or button pressed in this frame hides the note.

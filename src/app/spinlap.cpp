@@ -11,6 +11,7 @@
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/gui_button.h"
+#include "app/widgets/plain_key.h"
 #include "app/widgets/tooltip.h"
 #include "app/widgets/widget_resources.h"
 #include "engine/core/platform.h"
@@ -38,6 +39,16 @@ constexpr uint32_t kBars = 0xFF0C0E11;
 // Where the two logos lead.
 constexpr const char* kLogoSites[2] = {"https://www.worldcubeassociation.org/",
                                        "https://www.speedsolving.com/"};
+
+bool Inside(float x, float y, float left, float top, float right, float bottom) {
+    return x >= left && x <= right && y >= top && y <= bottom;
+}
+
+// The last part of a path: the notes name files, the folders are known.
+std::string FileName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 }  // namespace
 
 CSpinLap::CSpinLap(CProfile::Clock clock)
@@ -123,10 +134,28 @@ void CSpinLap::UpdateSessionLabel() {
 
 void CSpinLap::Save() { m_profile->Save(); }
 
+void CSpinLap::HandleButton(int id) {
+    switch (id) {
+    case kScramble: NewScramble(); break;
+    case kOptions: m_confirmation->Show(kAskExport, "Export session to HTML and start new one?"); break;
+    case kExit: m_confirmation->Show(kAskExit, "Exit from timer?"); break;
+    case kMode: NextMode(); break;
+    default: break;
+    }
+}
+
 void CSpinLap::ExportSession() {
+    size_t solves = 0;
+    for (const PuzzleSession& session : m_profile->GetSessions()) solves += session.notches.size();
+    // An empty session has no page to write; starting it anew would only
+    // move its start, so it is left exactly as it is.
+    if (solves == 0) {
+        m_note->Show("Nothing to export");
+        return;
+    }
     // Only a complete page may end the session: when the page could not be
     // written, every solve stays and the user is told why.
-    if (!m_profile->ExportHtml() && !m_profile->GetExportError().empty()) {
+    if (!m_profile->ExportHtml()) {
         m_note->Show("Export failed: " + m_profile->GetExportError());
         return;
     }
@@ -136,16 +165,16 @@ void CSpinLap::ExportSession() {
     NewScramble();
     m_notches->Refresh();
     m_chart->Refresh();
+    m_note->Show("Exported: " + FileName(m_profile->GetExportedPath()));
 }
 
-void CSpinLap::HandleButton(int id) {
-    switch (id) {
-    case kScramble: NewScramble(); break;
-    case kOptions: m_confirmation->Show(kAskExport, "Export session to HTML and start new one?"); break;
-    case kExit: m_confirmation->Show(kAskExit, "Exit from timer?"); break;
-    case kMode: NextMode(); break;
-    default: break;
-    }
+void CSpinLap::SaveScreenshot() {
+    m_engine->System_SaveScreenshot(nullptr);
+    const char* written = m_engine->System_GetText(STATE_LAST_SCREENSHOT);
+    if (written && *written)
+        m_note->Show(std::string("Screenshot saved: ") + FileName(written));
+    else
+        m_note->Show("Screenshot could not be saved");
 }
 
 bool CSpinLap::CanChangeMode() const {
@@ -206,7 +235,7 @@ bool CSpinLap::Frame() {
     float realDt = static_cast<float>((nowMs - m_lastFrameMs) / 1000.0);
     if (!std::isfinite(realDt) || realDt < 0.0f) realDt = dt;  // a clock that went wrong
     m_lastFrameMs = nowMs;
-    m_note->Update(dt);
+    m_note->Update(dt);  // before this frame's keys: the key that makes a note never ends it
     m_notchesTooltip->Update(dt);
     m_tooltip->Update(dt);
 
@@ -246,7 +275,7 @@ bool CSpinLap::Frame() {
         HandleModeTooltip();
         int clicked = m_buttons->Update(dt);
         if (!m_data->IsSolving()) {
-            switch (m_engine->Input_PressedKey()) {
+            switch (PlainPressedKey(*m_engine)) {
             case KEY_C:
                 // Not from the inspection on: the dialog would take the key
                 // that is to stop the clock.
@@ -272,18 +301,16 @@ bool CSpinLap::Frame() {
         StepTiming(dt, realDt);
     }
 
-    if (m_engine->Input_IsDown(KEY_ANY_CTRL) && m_engine->Input_PressedKey() == KEY_S)
-        m_engine->System_SaveScreenshot(nullptr);
-    if (m_engine->Input_IsDown(KEY_ANY_CTRL)) {
-        int steps = window_scale::StepsOfKey(m_engine->Input_PressedKey());
-        if (steps != 0) {
-            float scale = static_cast<float>(m_engine->System_GetNumber(STATE_SCREEN_SCALE)) / 100.0f;
-            m_engine->System_SetNumber(STATE_SCREEN_SCALE, window_scale::ToPercent(window_scale::Stepped(scale, steps)));
-        }
+    // Shortcuts, whatever is open: the keys above never see them as plain keys.
+    if (PressedWith(*m_engine, KEYMOD_CTRL, KEY_S)) SaveScreenshot();
+    const int scaleSteps = window_scale::StepsOfKey(m_engine->Input_PressedKey());
+    if (scaleSteps != 0 && PressedWith(*m_engine, KEYMOD_CTRL, m_engine->Input_PressedKey())) {
+        float scale = static_cast<float>(m_engine->System_GetNumber(STATE_SCREEN_SCALE)) / 100.0f;
+        m_engine->System_SetNumber(STATE_SCREEN_SCALE, window_scale::ToPercent(window_scale::Stepped(scale, scaleSteps)));
     }
     // Once per press of Return: its repeats, which come with Alt and so count
     // as presses, arrive without a release of Return since the switch.
-    if (m_engine->Input_IsHeld(KEY_ANY_ALT) && m_engine->Input_PressedKey() == KEY_RETURN &&
+    if (PressedWith(*m_engine, KEYMOD_ALT, KEY_RETURN) &&
         m_engine->Input_ReleaseTime(KEY_RETURN) >= m_modeSwitchPressMs) {
         m_modeSwitchPressMs = m_engine->Input_PressedKeyTime();
         m_engine->System_SetFlag(STATE_WINDOWED, !m_engine->System_GetFlag(STATE_WINDOWED));
@@ -297,7 +324,7 @@ bool CSpinLap::Frame() {
 
 void CSpinLap::StepTiming(float dt, float realDt) {
     if (m_confirmation->IsVisible()) return;
-    bool space = m_engine->Input_PressedKey() == KEY_SPACE;
+    bool space = PlainPressedKey(*m_engine) == KEY_SPACE;
     switch (m_state) {
     case TIMING_SCRAMBLE:
         if (space) {
@@ -382,6 +409,18 @@ void CSpinLap::StepTiming(float dt, float realDt) {
     }
 }
 
+std::string CSpinLap::BigTimeText() const {
+    CHumanTime human;
+    const PuzzleSession* session = m_data->GetSession();
+    // The running clock shows the time growing; a stopped solve is shown as
+    // the time list shows it, penalty included.
+    if (m_state == TIMING_RUNNING || !session || session->notches.empty())
+        return human.Format(m_data->GetStat(STAT_LAST));
+    const Notch& last = session->notches.back();
+    if (last.flag == FLAG_DNF) return "DNF";
+    return human.Format(last.flag == FLAG_PLUS2 ? last.time + 2.0f : last.time);
+}
+
 float CSpinLap::InspectionStep(float dt, float realDt) const {
     // Competition inspection is judged on the time that really passed: a
     // stalled frame, which the frame delta counts as one short frame, must
@@ -434,14 +473,7 @@ void CSpinLap::Render() {
         break;
     default: {
         if (m_fntTitle) m_fntTitle->RenderText(400.0f, 60.0f, 2, "YOUR TIME");
-        // An attempt that timed out was never timed: its 0 means nothing,
-        // for as long as it stays a DNF ("d" may change that).
-        const PuzzleSession* session = m_data->GetSession();
-        const bool dnf = m_state == TIMING_DONE && m_timedOut && session &&
-                         !session->notches.empty() && session->notches.back().flag == FLAG_DNF;
-        if (m_fntTimerBig)
-            m_fntTimerBig->RenderText(400.0f, 105.0f, 2,
-                                      dnf ? "DNF" : human.Format(m_data->GetStat(0)).c_str());
+        if (m_fntTimerBig) m_fntTimerBig->RenderText(400.0f, 105.0f, 2, BigTimeText().c_str());
         break;
     }
     }

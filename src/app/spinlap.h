@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "app/screen_note.h"
 #include "app/inspection_mode.h"
 #include "puzzles/scramble.h"
 #include "session/profile.h"
@@ -77,17 +78,21 @@ public:
     CProfile* GetProfile() const { return m_profile.get(); }
     CPuzzles* GetPuzzles() const { return m_puzzles.get(); }
     CNotches* GetNotches() const { return m_notches.get(); }
-    CScreenNote* GetNote() const { return m_note.get(); }
+    const CScreenNote& GetNote() const { return *m_note; }
+    // The big timer's text after "YOUR TIME": the running clock, or the last
+    // solve as the time list shows it (+2 added, "DNF").
+    std::string BigTimeText() const;
 
 private:
     void HandleButton(int id);
+    void ExportSession();
+    void SaveScreenshot();
     // dt: the engine's frame delta; realDt: the same frame on the monotonic
     // clock, which a stall does not shorten.
     void StepTiming(float dt, float realDt);
     void HandleLogos();
     void HandleModeTooltip();
     void Save();
-    void ExportSession();
     // The mode may change only while no attempt is under way.
     bool CanChangeMode() const;
     void NextMode();

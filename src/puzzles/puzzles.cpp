@@ -5,6 +5,7 @@
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/gui_button.h"
+#include "app/widgets/plain_key.h"
 #include "app/widgets/tooltip.h"
 #include "app/widgets/widget_resources.h"
 #include "engine/core/qvx.h"
@@ -117,7 +118,7 @@ void CPuzzles::Update() {
         }
     }
 
-    int key = m_engine->Input_PressedKey();
+    int key = PlainPressedKey(*m_engine);
     if (key == KEY_0) {
         Select(m_selected + 1);
     } else if (key == KEY_1) {

@@ -62,6 +62,7 @@ class Display:
              "-nolisten", "tcp", "-noreset"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
         os.close(write_end)
+        self.size = (width, height)
         with os.fdopen(read_end) as pipe:
             text = pipe.readline().strip()
         if not text.isdigit():
@@ -121,6 +122,7 @@ class Lapvane:
         # The window's size in pixels: 800 x 600 times the scale setting, or
         # the X screen's size in full screen.
         self.window_size = window_size
+        self.windowed_size = window_size
         self.program_dir = os.path.abspath(program_dir or build_dir)
         self.own_profile = profile_dir is None
         self.profile_dir = profile_dir or tempfile.mkdtemp(prefix="lapvane-e2e-")
@@ -204,34 +206,36 @@ class Lapvane:
                 time.sleep(1.0)
         return self
 
-    def focus(self, tries=20):
+    def focus(self, tries=20, sizes=None):
         """No window manager here: gives the window the keyboard focus. SDL
         may still replace its window while it sets the video mode, so a
         window that vanished meanwhile is looked for again."""
         for _ in range(tries):
-            self.window = self.wait_window()
+            self.window = self.wait_window(sizes=sizes)
             if self.xdotool("windowfocus", "--sync", self.window, check=False).returncode == 0:
                 return
             time.sleep(0.1)
         raise AssertionError("the Lapvane window could not be given the focus")
 
-    def find_window(self):
+    def find_window(self, sizes=None):
         result = self.xdotool("search", "--name", "^Lapvane$", check=False)
-        for window in result.stdout.split():
-            # SDL may replace its window while it sets the video mode;
-            # take the one that is mapped at the program's size.
-            geometry = self.xdotool("getwindowgeometry", window, check=False).stdout
-            if "%dx%d" % self.window_size in geometry:
-                return window
+        for size in sizes or [self.window_size]:
+            for window in result.stdout.split():
+                # SDL may replace its window while it sets the video mode;
+                # take the one that is mapped at the program's size.
+                geometry = self.xdotool("getwindowgeometry", window, check=False).stdout
+                if "%dx%d" % size in geometry:
+                    self.window_size = size
+                    return window
         return None
 
-    def wait_window(self, timeout=20):
+    def wait_window(self, timeout=20, sizes=None):
         deadline = time.time() + timeout
         while time.time() < deadline:
             if self.process.poll() is not None:
                 code = self.wait_exit()
                 raise AssertionError(f"spinlap exited early with {code}: {self.stderr.strip()}")
-            window = self.find_window()
+            window = self.find_window(sizes)
             if window:
                 return window
             time.sleep(0.1)
@@ -241,7 +245,12 @@ class Lapvane:
         """After a switch of the window mode the program may have a new
         window; finds it again and gives it the keyboard focus."""
         time.sleep(0.3)
-        self.focus()
+        # Full screen covers the X screen; a window is 800 x 600 times the
+        # scale. After a switch the other size is the one to find.
+        sizes = [self.windowed_size, self.display.size]
+        if self.window_size == self.windowed_size:
+            sizes.reverse()
+        self.focus(sizes=sizes)
         self.wait_drawn()
 
     def wait_log(self, text, timeout=10):

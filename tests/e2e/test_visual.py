@@ -1,7 +1,8 @@
 """What the screen shows, judged from screenshots with loose measures that
 do not break on small changes of the art: which regions change between
 states, the chart's green line, the dimmer behind dialogs, and the
-program's own screenshot (Ctrl+S)."""
+program's own screenshot (Ctrl+S), and a still screen that must be drawn
+again after the window was covered, unmapped or switched to full screen."""
 
 import os
 import re
@@ -9,7 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from lapvane import (Install, Lapvane, Scenarios, count_pixels, differing_pixels, main,  # noqa: E402
+from lapvane import (Display, Install, Lapvane, Scenarios, count_pixels, differing_pixels, main,  # noqa: E402
                      mean_brightness, resource_rect, wait_for)
 
 TITLE_BOX = (250, 46, 550, 74)        # "SCRAMBLE", "GET READY!", "YOUR TIME" centred at (400, 60)
@@ -174,23 +175,105 @@ class Visual(Scenarios):
             app.key("s")
             app.key_up("Control_L")
             wait_for(lambda: install.files("shot-", ".bmp"), what="the screenshot")
-            time.sleep(0.3)  # written whole, and the new scramble drawn
+            time.sleep(0.3)  # written whole, and its note drawn
             shots = install.files("shot-", ".bmp")
             after = app.window_image()
             assert app.stop() == 0
+            assert "Note: Screenshot saved: " + shots[0] in app.read("spinlap.log")
 
             assert len(shots) == 1 and re.fullmatch(r"shot-\d{4}\.\d\d\.\d\d-\d{6}\.bmp", shots[0]), shots
             path = os.path.join(install.path, shots[0])
             assert os.path.getsize(path) == 54 + 800 * 600 * 3
             with Image.open(path) as saved:
                 saved = saved.convert("RGB")
-            # The picture is the screen as it was (upright, colours in order),
-            # bar the scramble that the same key press replaced.
-            difference = ImageChops.difference(saved, before).convert("L")
-            outside = [p for i, p in enumerate(difference.getdata())
-                       if not (140 <= i // 800 < 332 and 170 <= i % 800 < 630)]
-            assert sum(outside) / len(outside) < 2.0, sum(outside) / len(outside)
-            assert differing_pixels(before, after, (171, 142, 629, 330)) > 100
+            # The picture is the screen as it was (upright, colours in order).
+            difference = list(ImageChops.difference(saved, before).convert("L").getdata())
+            assert sum(difference) / len(difference) < 2.0, sum(difference) / len(difference)
+            # Ctrl+S is not S: the result stays on the screen, no scramble
+            # replaces it; the session line says where the picture went.
+            assert differing_pixels(before, after, TIMER_BOX) == 0
+            assert count_pixels(after, SCRAMBLE_BOX, light) == 0
+            assert differing_pixels(before, after, (200, 12, 600, 38)) > 20
+
+
+    def scenario_still_screen_covered_unmapped_or_switched_shows_its_picture(self):
+        # At rest the program presents no new frames; whatever took its
+        # picture away must bring a whole one back. Full screen covers the X
+        # screen: one of the program's own size shows the picture unscaled in
+        # both modes, so they compare pixel for pixel.
+        display = Display(800, 600)
+        try:
+            self.still_screen_shows_its_picture(display)
+        finally:
+            display.close()
+
+    def still_screen_shows_its_picture(self, display):
+        with Lapvane(self.build_dir, display=display) as app:
+            app.start()
+            app.point(790, 300)
+            time.sleep(0.5)
+            plain = app.window_image()
+            whole = (0, 0, 800, 600)
+            assert mean_brightness(plain, whole) > 10
+
+            with CoveringWindow(app.display.name):
+                time.sleep(0.3)
+                assert mean_brightness(app.window_image(), whole) < 1, "the cover does not show"
+            time.sleep(0.3)
+            assert differing_pixels(plain, app.window_image(), whole, threshold=0) == 0, "after a cover"
+
+            app.xdotool("windowunmap", "--sync", app.window)
+            time.sleep(0.3)
+            app.xdotool("windowmap", "--sync", app.window)
+            time.sleep(0.3)
+            assert differing_pixels(plain, app.window_image(), whole, threshold=0) == 0, "after a map"
+
+            for mode in ("full screen", "window"):
+                app.key_down("Alt_L")
+                app.key("Return")
+                app.key_up("Alt_L")
+                time.sleep(1.0)
+                app.point(790, 300)
+                time.sleep(0.3)
+                shown = app.window_image()
+                assert differing_pixels(plain, shown, whole, threshold=0) == 0, mode
+            assert app.stop() == 0
+
+
+class CoveringWindow:
+    """A black window of another client over the whole screen, for as long
+    as the with block lasts (no window manager: it goes where it is put)."""
+
+    def __init__(self, display_name):
+        import ctypes
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+        self.x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                                 ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                                 ctypes.c_ulong]
+        for name in ("XMapRaised", "XDestroyWindow"):
+            getattr(self.x11, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.display = self.x11.XOpenDisplay(display_name.encode())
+        assert self.display, "cannot open the X display"
+        self.window = 0
+
+    def __enter__(self):
+        root = self.x11.XDefaultRootWindow(self.display)
+        self.window = self.x11.XCreateSimpleWindow(self.display, root, 0, 0, 4000, 4000, 0, 0, 0)
+        self.x11.XMapRaised(self.display, self.window)
+        self.x11.XSync(self.display, 0)
+        return self
+
+    def __exit__(self, *exc):
+        self.x11.XDestroyWindow(self.display, self.window)
+        self.x11.XSync(self.display, 0)
+        self.x11.XCloseDisplay(self.display)
 
 
 if __name__ == "__main__":

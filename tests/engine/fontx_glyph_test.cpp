@@ -50,6 +50,7 @@ TEST(FontXGlyphTest, DrawnGlyphShowsItsCoverageOnScreen) {
         ASSERT_NE(font.GetTexture(), nullptr);
         engine.FlushBatch();
         const std::vector<Rgba> screen = ReadScreen();
+        engine.Render_End();
 
         // White glyph over black with alpha blending: every channel is the
         // coverage. The glyph's top-left pixel lands at (x + left, baseline

@@ -131,6 +131,43 @@ TEST_F(InputTest, KeyCombinationsRepeatAsNewPresses) {
     EXPECT_EQ(SDLK_s, PassAndFrame().pressed);
 }
 
+TEST_F(InputTest, KeyModifiersComeWithThePressAndLastTheFrame) {
+    struct Case {
+        const char* what;
+        SDLMod mod;
+        int modifiers;
+    } cases[] = {
+        {"plain", KMOD_NONE, 0},
+        {"left Ctrl", KMOD_LCTRL, KEYMOD_CTRL},
+        {"right Alt", KMOD_RALT, KEYMOD_ALT},
+        {"Shift", KMOD_LSHIFT, KEYMOD_SHIFT},
+        {"Ctrl and Shift", static_cast<SDLMod>(KMOD_RCTRL | KMOD_RSHIFT), KEYMOD_CTRL | KEYMOD_SHIFT},
+        {"AltGr chooses a character, it is not Alt", KMOD_MODE, 0},
+        {"Caps Lock and Num Lock are no shortcut", static_cast<SDLMod>(KMOD_CAPS | KMOD_NUM), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Pressed and let go within one pass, the way a fast finger taps.
+        PushKey(true, SDLK_s, 's', c.mod);
+        PushKey(false, SDLK_s);
+        engine.RunEventPass();
+        EXPECT_EQ(c.modifiers, engine.Input_KeyModifiers());
+        engine.EndFrameInput();
+        EXPECT_EQ(0, engine.Input_KeyModifiers());
+    }
+    // A modifier key's own press carries no bits; the key after it does.
+    PushKey(true, SDLK_LALT, 0, KMOD_NONE);
+    engine.RunEventPass();
+    EXPECT_EQ(0, engine.Input_KeyModifiers());
+    PushKey(true, SDLK_RETURN, 13, KMOD_LALT);
+    engine.RunEventPass();
+    EXPECT_EQ(KEYMOD_ALT, engine.Input_KeyModifiers());
+    PushKey(false, SDLK_RETURN);
+    PushKey(false, SDLK_LALT);
+    engine.RunEventPass();
+    engine.EndFrameInput();
+}
+
 TEST_F(InputTest, PerFrameValuesFollowTheEventOrder) {
     struct Case {
         const char* what;
@@ -551,10 +588,24 @@ TEST_F(RealInputTest, XdotoolKeysAndClicksReachTheEngine) {
     // comes with modifiers releases the latch at the end of its pass.
     ASSERT_TRUE(Xdotool("keydown --delay 0 s"));
     EXPECT_TRUE(PumpUntil([&] { return engine.Input_PressedKey() == SDLK_s; }));
+    EXPECT_EQ(KEYMOD_CTRL, engine.Input_KeyModifiers());
     ASSERT_TRUE(Xdotool("keyup --delay 0 s"));
     ASSERT_TRUE(Xdotool("keyup --delay 0 Control_L"));
     EXPECT_TRUE(PumpUntil([&] { return !engine.Input_IsDown(KEY_ANY_CTRL); }));
     EXPECT_NE(KEY_ANY_CTRL, engine.Input_PressedKey());
+    engine.EndFrameInput();
+
+    // AltGr (ISO_Level3_Shift) is neither Alt nor Ctrl to the program: the
+    // characters it types belong in a comment.
+    ASSERT_TRUE(Xdotool("keydown --delay 0 ISO_Level3_Shift"));
+    ASSERT_TRUE(Xdotool("keydown --delay 0 e"));
+    EXPECT_TRUE(PumpUntil([&] { return engine.Input_PressedKey() == SDLK_e; }));
+    EXPECT_EQ(0, engine.Input_KeyModifiers() & (KEYMOD_CTRL | KEYMOD_ALT));
+    EXPECT_FALSE(engine.Input_IsDown(KEY_ANY_ALT));
+    EXPECT_FALSE(engine.Input_IsDown(KEY_ANY_CTRL));
+    ASSERT_TRUE(Xdotool("keyup --delay 0 e"));
+    ASSERT_TRUE(Xdotool("keyup --delay 0 ISO_Level3_Shift"));
+    EXPECT_TRUE(PumpUntil([&] { return !engine.Input_IsDown(SDLK_e); }));
     engine.EndFrameInput();
 
     ASSERT_TRUE(Xdotool("mousedown 1"));

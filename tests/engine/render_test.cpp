@@ -99,6 +99,7 @@ TEST_F(RenderTest, RunsOfEqualStateBecomeOneDrawCall) {
         });
         EXPECT_EQ(c.calls, calls);
         EXPECT_EQ(c.count, engine.Render_PrimitiveCount());
+        engine.Render_End();
     }
 }
 
@@ -208,6 +209,7 @@ TEST_F(RenderTest, FrameHasTheExpectedPixelsWithAndWithoutBufferObjects) {
 
     DrawScene(engine, checker, texA);
     const std::vector<Rgba> buffered = ReadScreen();
+    engine.Render_End();
     EXPECT_TRUE(PixelIs(buffered, 50, 50, 0x20, 0x30, 0x40));  // clear colour
     // Texel centres, where linear filtering gives the texel itself.
     EXPECT_TRUE(PixelIs(buffered, 150, 150, 0, 0, 255));       // texel (0, 0): blue
@@ -227,6 +229,7 @@ TEST_F(RenderTest, FrameHasTheExpectedPixelsWithAndWithoutBufferObjects) {
     // Immediate mode: every primitive is drawn on its own.
     EXPECT_EQ(5u + 20u, engine.DrawCallCount() - before);
     const std::vector<Rgba> immediate = ReadScreen();
+    engine.Render_End();
 
     size_t differing = 0;
     for (size_t i = 0; i < buffered.size(); ++i)

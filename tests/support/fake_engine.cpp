@@ -27,6 +27,7 @@ void FakeEngine::Install() {
 void FakeEngine::EndFrame() {
     pressedKey = 0;
     typedChar = 0;
+    keyModifiers = 0;
     wheel = 0;
     elapsed += delta;
 }
@@ -56,6 +57,11 @@ int FakeEngine::System_ShellOpen(const char* target) {
     return 42;
 }
 
+void FakeEngine::System_SaveScreenshot(const char*) {
+    ++screenshots;
+    lastScreenshot = screenshotPath;
+}
+
 bool FakeEngine::System_GetFlag(int id) {
     auto it = flags.find(id);
     if (it != flags.end()) return it->second;
@@ -64,6 +70,7 @@ bool FakeEngine::System_GetFlag(int id) {
 
 const char* FakeEngine::System_GetText(int id) {
     if (id == STATE_USER_FOLDER) return userFolder.c_str();
+    if (id == STATE_LAST_SCREENSHOT) return lastScreenshot.c_str();
     auto it = texts.find(id);
     return it != texts.end() ? it->second.c_str() : nullptr;
 }

@@ -27,6 +27,7 @@ public:
     double pressedKeyTime = 0.0;   // returned while pressedKey is set
     std::map<int, double> releaseTimes;  // Input_ReleaseTime, by key code
     int typedChar = 0;
+    int keyModifiers = 0;          // KEYMOD_* that came with this frame's key presses
     int wheel = 0;
     float cursorX = 0.0f, cursorY = 0.0f;
     bool cursorInside = true;
@@ -35,6 +36,7 @@ public:
     struct TextureSize { int width, height; };
     std::map<std::string, TextureSize> textureSizes;  // Texture_LoadFile succeeds for these names
     std::string userFolder;        // returned for STATE_USER_FOLDER
+    std::string lastScreenshot;    // returned for STATE_LAST_SCREENSHOT
     std::string exeFolder = "./";
     uint32_t seed = 1;
 
@@ -51,6 +53,7 @@ public:
     std::vector<qvxEffect> soundsPlayed;
     std::vector<std::string> shellOpened;
     int screenshots = 0;
+    std::string screenshotPath = "./shot-2026.12.13-101500.bmp";  // where a screenshot goes; "" fails
     int releases = 0;
     CIniFile ini;
     std::map<int, bool> flags;
@@ -64,7 +67,7 @@ public:
     bool System_Initiate() override { return true; }
     void System_Close() override {}
     bool System_Start() override { return true; }
-    void System_SaveScreenshot(const char*) override { ++screenshots; }
+    void System_SaveScreenshot(const char*) override;
     void System_CenterWindow() override {}
     int Render_PrimitiveCount() override { return static_cast<int>(quads.size() + triples.size() + lines.size()); }
     void Log_Write(const char* format, ...) override __attribute__((format(printf, 2, 3)));
@@ -126,6 +129,7 @@ public:
     const char* Input_KeyName(int) override { return "key"; }
     int Input_PressedKey() override { return pressedKey; }
     int Input_TypedChar() override { return typedChar; }
+    int Input_KeyModifiers() override { return keyModifiers; }
     bool Input_CursorInside() override { return cursorInside; }
     int Input_WheelDelta() override { return wheel; }
     double Input_PressedKeyTime() override { return pressedKey != 0 ? pressedKeyTime : 0.0; }

@@ -102,6 +102,7 @@ TEST_F(EngineLifecycle, ScreenshotHoldsTheClearedColourUnderTheTimeStampedName) 
     m_engine->Render_Clear(0xFF336699);
     std::string shot = m_dir + "/shot.bmp";
     m_engine->System_SaveScreenshot(shot.c_str());
+    EXPECT_EQ(shot, m_engine->System_GetText(STATE_LAST_SCREENSHOT));
     SDL_Surface* image = SDL_LoadBMP(shot.c_str());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->w, 800);
@@ -134,10 +135,15 @@ TEST_F(EngineLifecycle, ScreenshotHoldsTheClearedColourUnderTheTimeStampedName) 
         std::string path = folder + name;
         if (access(path.c_str(), F_OK) == 0) {
             found = true;
+            EXPECT_EQ(path, m_engine->System_GetText(STATE_LAST_SCREENSHOT));
             unlink(path.c_str());
         }
     }
     EXPECT_TRUE(found);
+
+    // A file that cannot be written leaves no name to show.
+    m_engine->System_SaveScreenshot((m_dir + "/no such folder/shot.bmp").c_str());
+    EXPECT_STREQ("", m_engine->System_GetText(STATE_LAST_SCREENSHOT));
 }
 
 TEST_F(EngineLifecycle, ModeSwitchAndCloseAreLogged) {

@@ -430,8 +430,19 @@ def timing_screen(pack, report, state):
     times = [rng.uniform(11, 30) for _ in range(21)]
     times[7] = 42.0
     scale = int(max(times)) + 1
-    label_font.render_box(screen, cx + cw, cy, 1, 1, 1, "42.99")
-    label_font.render_box(screen, cx + cw, cy + ch - 13, 1, 1, 1, "00.00")
+    # The scale labels: right-aligned left of the axis lines' overhang, the
+    # digits' middle level with their line; the longest the top one can be.
+    label_right = cx - 10 - 4
+    raise_ = 0.7 * label_font.line_height()
+    plot = (cx - 10, cy - 8, cx + cw + 10, cy + ch + 8)
+    panel_box = (104, 356, 456, 518)
+    for text, line_y in (("75:00.00", cy), ("00.00", cy + ch)):
+        boxes, _ = label_font.render_box(screen, label_right, line_y - raise_, 1, 1, 1, text)
+        ink = union(boxes)
+        middle = (ink[1] + ink[3]) / 2
+        report.check(not overlap(ink, plot) and inside(ink, panel_box) and abs(middle - line_y) <= 2,
+                     f"chart label {text!r}: ink {ink}, clear of the plot {plot}, level with y {line_y}")
+        fixed["chart label " + text] = ink
     points = []
     for i, t in enumerate(times):
         px = int(cx + i * cw / 20)

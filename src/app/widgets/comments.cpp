@@ -1,6 +1,7 @@
 #include "app/widgets/comments.h"
 
 #include "app/widgets/gui_button.h"
+#include "app/widgets/plain_key.h"
 #include "engine/core/platform.h"
 #include "engine/core/qvx.h"
 #include "engine/resources/resource_manager.h"
@@ -120,10 +121,10 @@ bool CComments::Update() {
     }
 
     int button = m_controls->Update(dt);
-    if (Type(m_engine->Input_TypedChar())) button = kButtonOk;
+    if (Type(PlainTypedChar(*m_engine))) button = kButtonOk;
 
     // Escape wins over whatever the mouse did in the same frame.
-    if (m_engine->Input_PressedKey() == kCharEscape) {
+    if (PlainPressedKey(*m_engine) == kCharEscape) {
         Close(false);
         return true;
     }

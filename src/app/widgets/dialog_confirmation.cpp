@@ -1,6 +1,7 @@
 #include "app/widgets/dialog_confirmation.h"
 
 #include "app/widgets/gui_button.h"
+#include "app/widgets/plain_key.h"
 #include "engine/core/qvx.h"
 #include "engine/resources/resource_manager.h"
 #include "helpers/qvxGUIManager.h"
@@ -46,7 +47,7 @@ void CDialogConfirmation::Show(int kind, const char* message) {
 int CDialogConfirmation::Update() {
     if (!m_visible) return kNoAnswer;
     int button = m_controls->Update(m_engine->Timer_FrameDelta());
-    int key = m_engine->Input_PressedKey();
+    int key = PlainPressedKey(*m_engine);  // Alt+Return switches the window mode, never says yes
     if (key == KEY_RETURN) return kYes;
     if (key == KEY_ESCAPE) return kNo;
     return (button == kYes || button == kNo) ? button : kNoAnswer;

@@ -31,13 +31,15 @@ void FrameLog::Mark(const char* name, const FrameLogCounters& c) {
 void FrameLog::BeginFrame(const FrameLogCounters& counters) {
     m_startUs = NowUs();
     m_drawCallsAtStart = counters.drawCalls;
+    m_presentedAtStart = counters.presentedFrames;
 }
 
 void FrameLog::EndFrame(const FrameLogCounters& c) {
     const uint64_t endUs = NowUs();
-    std::fprintf(m_file, "%" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64 " %d %" PRIu64 " %" PRIu64 " %" PRIu64 "\n",
+    std::fprintf(m_file,
+                 "%" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64 " %d %" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64 "\n",
                  ++m_frame, m_startUs, endUs, c.drawCalls - m_drawCallsAtStart, c.primitives, c.dataLoads,
-                 c.packReads, c.unlocks);
+                 c.packReads, c.unlocks, c.presentedFrames - m_presentedAtStart);
     // A reader may follow the file while the program runs (start-up
     // benchmarks stop it once the first frames are in).
     if (m_frame <= 4 || m_frame % 64 == 0) std::fflush(m_file);

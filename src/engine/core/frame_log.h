@@ -4,12 +4,14 @@
 //
 // Lines starting with "#" mark a moment of start-up ("# <name> <value>");
 // every other line is one frame:
-//   <frame> <start_us> <end_us> <draw_calls> <primitives> <data_loads> <pack_reads> <unlocks>
+//   <frame> <start_us> <end_us> <draw_calls> <primitives> <data_loads> <pack_reads> <unlocks> <presented>
 // Times are microseconds of the system's monotonic clock (the clock a
 // benchmark script reads with time.monotonic()); start is the moment the
 // frame function is called, end the moment the render function (and so the
 // buffer swap) returned. The counts after `primitives` are totals since the
-// engine was made.
+// engine was made. A frame that drew exactly what the screen shows is not
+// presented (0 in the last column); its draw calls are those of the frame on
+// screen.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,7 @@ struct FrameLogCounters {
     uint64_t dataLoads = 0;    // Data_Load calls
     uint64_t packReads = 0;    // Data_Load calls served from a pack
     uint64_t unlocks = 0;      // texture unlocks that sent pixels to the GL (a font atlas fill is one)
+    uint64_t presentedFrames = 0;  // buffer swaps since construction
 };
 
 class FrameLog {
@@ -47,4 +50,5 @@ private:
     uint64_t m_frame = 0;
     uint64_t m_startUs = 0;
     uint64_t m_drawCallsAtStart = 0;
+    uint64_t m_presentedAtStart = 0;
 };

@@ -9,22 +9,23 @@ bool RunLoopPass(LoopHost& host, FrameTiming& timing) {
     host.PumpEvents();
 
     if (!host.IsActive() && !host.DontSuspend()) {
-        host.Sleep1ms();
+        host.WaitUntil(host.Ticks() + 1);
         return true;
     }
 
+    // A frame is due once the fixed frame time has passed since the last
+    // one, or, without a limit, once the clock has moved at all. Until then
+    // the loop sleeps to that very moment: a spin would land the frame no
+    // earlier and keep a core busy. A host may end the sleep early (an
+    // event); the next pass takes it in and sleeps on. A clock that jumps
+    // makes dt large (forward) or wrap to a large value (backward); either
+    // way the frame runs now, so no jump can stretch a wait beyond one frame
+    // time.
     uint32_t now = host.Ticks();
     uint32_t dt = now - timing.lastFrameTick;
-    while (dt == 0) {
-        host.Sleep1ms();
-        now = host.Ticks();
-        dt = now - timing.lastFrameTick;
-    }
-
-    if (timing.fixedFrameTime != 0 && dt < timing.fixedFrameTime) {
-        // Sleep while more than 3 ms remain; spin through the last few so the
-        // frame lands close to its time.
-        if (dt + 3 < timing.fixedFrameTime) host.Sleep1ms();
+    const uint32_t due = timing.fixedFrameTime != 0 ? timing.fixedFrameTime : 1;
+    if (dt < due) {
+        host.WaitUntil(timing.lastFrameTick + due);
         host.MusicKeepAlive();
         return true;
     }

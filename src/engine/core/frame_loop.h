@@ -1,17 +1,19 @@
 // The frame loop's timing rules, apart from SDL so that tests can drive them
-// with a fake clock: 1 ms sleeps, a spin over the last 3 ms before a fixed
-// frame time, the 0.2 s stall rule and FPS counting.
+// with a fake clock: a wait until the frame's deadline (which a host may cut
+// short when an event arrives), the 0.2 s stall rule and FPS counting.
 #pragma once
 
 #include <cstdint>
 
-// What the loop needs from its owner. The real engine answers with SDL; tests
-// answer with a scripted clock.
+// What the loop needs from its owner. The real engine answers with the
+// monotonic clock; tests answer with a scripted clock.
 class LoopHost {
 public:
     virtual ~LoopHost() = default;
     virtual uint32_t Ticks() = 0;              // milliseconds, wrapping
-    virtual void Sleep1ms() = 0;
+    // Returns once Ticks() has reached `tick`, or earlier when an event
+    // arrives. The loop never asks for more than one frame time ahead.
+    virtual void WaitUntil(uint32_t tick) = 0;
     virtual void PumpEvents() = 0;             // drains window events into the input state
     virtual bool IsActive() = 0;
     virtual bool DontSuspend() = 0;

@@ -18,6 +18,7 @@ struct InputState {
     bool keyLatch = false;   // a pressed key was taken and not yet released
     bool latchWithModifiers = false;  // the latched key came with modifier keys
     int typedChar = 0;       // UTF-16 unit of the last key press this frame
+    int keyModifiers = 0;    // KEYMOD_* held at any key press this frame (or at the waiting press it reports)
     int wheel = 0;           // up -1, down +1 per step
     float mouseX = 0.0f, mouseY = 0.0f;
     bool mouseInside = false;
@@ -34,6 +35,7 @@ struct InputState {
     struct WaitingPress {
         int key;        // 0: a repeat's character alone
         int typedChar;
+        int modifiers;  // KEYMOD_* that came with it
         double ms;
         bool released;  // its key was released before its frame came
     };

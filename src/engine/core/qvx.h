@@ -104,9 +104,16 @@ enum qvxTextState {
     STATE_INI_FILE = 402,
     STATE_LOG_FILE = 403,
     STATE_USER_FOLDER = 404,
+    STATE_LAST_SCREENSHOT = 405,  // read only: the file the last screenshot went to, "" when none was written
 };
 
 // Key codes (KEY_RETURN, KEY_MOUSE_LEFT, ...): engine/core/key_codes.h.
+
+// Modifier keys that came with a key press (Input_KeyModifiers). AltGr is not
+// Alt: it only chooses a character, like Shift.
+constexpr int KEYMOD_SHIFT = 1;
+constexpr int KEYMOD_CTRL = 2;
+constexpr int KEYMOD_ALT = 4;
 
 // ===== 3. The interface =====================================================
 //
@@ -233,11 +240,12 @@ public:
     virtual void Ini_WriteText(const char* section, const char* key, const char* value) = 0;
     virtual const char* Ini_ReadText(const char* section, const char* key, const char* def) = 0;  // document-owned
 
-    // --- Input event times (after the slots above, which keep their order) --
+    // --- Input additions (after the slots above, which keep their order) ----
     // Milliseconds on platform::MonotonicMs's clock, taken when the event
     // reached the program, not when a frame looked at it.
     virtual double Input_PressedKeyTime() = 0;      // of the press Input_PressedKey reports; 0 if none
     virtual double Input_ReleaseTime(int key) = 0;  // last release of a key or button (0..326); 0 if none
+    virtual int Input_KeyModifiers() = 0;           // KEYMOD_* held at this frame's key presses, 0 if none
 
 protected:
     QVX() = default;

@@ -34,6 +34,7 @@ void QVX_main::InputStart() {
     m_input.waitingCount = 0;
     m_input.buttonsPressedThisFrame = 0;
     m_input.buttonReleasesWaiting = 0;
+    m_input.keyModifiers = 0;
     m_input.mouseInside = true;
 }
 
@@ -41,6 +42,17 @@ static bool IsModifierKey(int sym) { return sym >= SDLK_RSHIFT && sym <= SDLK_CO
 
 static bool CameWithModifiers(const SDL_keysym& key) {
     return (key.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT | KMOD_META)) != 0;
+}
+
+// The modifiers SDL saw with a key press, read from the press itself: a quick
+// Ctrl+S can be released before the frame that reports the S asks whether
+// Ctrl is held. KMOD_MODE (AltGr) is left out on purpose.
+static int KeyModifiers(const SDL_keysym& key) {
+    int modifiers = 0;
+    if (key.mod & KMOD_SHIFT) modifiers |= KEYMOD_SHIFT;
+    if (key.mod & KMOD_CTRL) modifiers |= KEYMOD_CTRL;
+    if (key.mod & KMOD_ALT) modifiers |= KEYMOD_ALT;
+    return modifiers;
 }
 
 static void RestoreNativeWindow() {
@@ -85,7 +97,10 @@ void QVX_main::PumpEvents() {
     for (const StampedEvent& stamped : m_events) {
         const SDL_Event& event = stamped.event;
         switch (event.type) {
+        case SDL_VIDEOEXPOSE: MarkScreenChanged(); break;
         case SDL_ACTIVEEVENT: {
+            // Restored, refocused, or the pointer came and went: drawn anew.
+            MarkScreenChanged();
             const SDL_ActiveEvent& a = event.active;
             if (a.state == SDL_APPMOUSEFOCUS) {
                 m_input.mouseInside = a.gain != 0;
@@ -114,7 +129,8 @@ void QVX_main::PumpEvents() {
             const bool wait = frameTaken && m_input.waitingCount < InputState::kMaxWaiting;
             if (!m_input.keyLatch) {
                 if (wait) {
-                    m_input.waiting[m_input.waitingCount++] = {key.sym, key.unicode, stamped.ms, false};
+                    m_input.waiting[m_input.waitingCount++] = {key.sym, key.unicode, KeyModifiers(key), stamped.ms,
+                                                               false};
                 } else {
                     m_input.pressedKey = key.sym;
                     m_input.pressedKeyMs = stamped.ms;
@@ -127,9 +143,12 @@ void QVX_main::PumpEvents() {
                 m_input.latchWithModifiers = CameWithModifiers(key);
                 tookKeyWithModifiers = m_input.latchWithModifiers;
             } else if (wait) {
-                m_input.waiting[m_input.waitingCount++] = {0, key.unicode, stamped.ms, false};
+                m_input.waiting[m_input.waitingCount++] = {0, key.unicode, KeyModifiers(key), stamped.ms, false};
             }
-            if (!wait) m_input.typedChar = key.unicode;
+            if (!wait) {
+                m_input.typedChar = key.unicode;
+                m_input.keyModifiers |= KeyModifiers(key);
+            }
             break;
         }
         case SDL_KEYUP: {
@@ -213,6 +232,7 @@ void QVX_main::NextWaitingPress() {
     m_input.pressedKeyMs = next.key != 0 ? next.ms : 0.0;
     m_input.pressedKeyReleased = next.released;
     m_input.typedChar = next.typedChar;
+    m_input.keyModifiers = next.modifiers;
 }
 
 void QVX_main::Input_GetCursor(float* x, float* y) {
@@ -264,5 +284,6 @@ double QVX_main::Input_ReleaseTime(int key) {
     return m_input.releaseMs[key];
 }
 int QVX_main::Input_TypedChar() { return m_input.typedChar; }
+int QVX_main::Input_KeyModifiers() { return m_input.keyModifiers; }
 bool QVX_main::Input_CursorInside() { return m_input.mouseInside; }
 int QVX_main::Input_WheelDelta() { return m_input.wheel; }

@@ -13,10 +13,10 @@
 #include "engine/core/stop_signal.h"
 
 QVX_main::QVX_main() {
-    uint32_t now = SDL_GetTicks();
+    uint32_t now = Ticks();
     m_timing.lastFrameTick = now;
     m_timing.fpsWindowStart = now;
-    m_seed = now;
+    m_seed = SDL_GetTicks();
     m_exeFolder = platform::ExecutableFolder();
     Log_Write("Detected executable path is: %s", m_exeFolder.c_str());
     m_frameLog = FrameLog::FromEnvironment();
@@ -217,6 +217,7 @@ const char* QVX_main::System_GetText(int id) {
     case STATE_INI_FILE: return m_iniFile.c_str();
     case STATE_LOG_FILE: return m_logFile.c_str();
     case STATE_USER_FOLDER: return m_userFolder.c_str();
+    case STATE_LAST_SCREENSHOT: return m_lastScreenshot.c_str();
     default: return nullptr;
     }
 }
@@ -292,8 +293,22 @@ bool QVX_main::System_Start() {
     return true;
 }
 
-uint32_t QVX_main::Ticks() { return SDL_GetTicks(); }
-void QVX_main::Sleep1ms() { SDL_Delay(1); }
+// Milliseconds of the monotonic clock, so that a frame's deadline is an exact
+// moment of the clock the wait sleeps on.
+uint32_t QVX_main::Ticks() { return static_cast<uint32_t>(platform::MonotonicNs() / 1000000u); }
+
+void QVX_main::WaitUntil(uint32_t tick) {
+    const uint64_t nowMs = platform::MonotonicNs() / 1000000u;
+    const int32_t ahead = static_cast<int32_t>(tick - static_cast<uint32_t>(nowMs));
+    if (ahead <= 0) return;
+    const uint64_t deadline = (nowMs + static_cast<uint64_t>(ahead)) * 1000000u;
+    // Not woken by the X connection: SDL pairs the release and press of a
+    // held key's auto-repeat only when both are read in one go, and a pass
+    // woken by the first of them takes the release for a real one (a held
+    // space then starts the solve). Events wait for the pass before the
+    // frame, which is the first to look at them anyway.
+    platform::WaitForDeadline(deadline, -1);
+}
 bool QVX_main::CallFrame() {
     if (m_frameLog) m_frameLog->BeginFrame(CountersForLog());
     return m_frameFunc();
@@ -305,7 +320,10 @@ void QVX_main::CallRender() {
 
 FrameLogCounters QVX_main::CountersForLog() {
     FrameLogCounters counters;
-    counters.drawCalls = m_render.drawCalls;
+    // A frame not presented counts the draw calls of the identical frame on
+    // screen: the column tells what a frame draws, not what reached GL.
+    counters.drawCalls = m_render.drawCalls + m_render.drawCallsOfUnchangedFrames;
+    counters.presentedFrames = m_render.presentedFrames;
     counters.primitives = m_render.primitiveCount;
     counters.dataLoads = m_dataLoads;
     counters.packReads = m_packReads;
@@ -318,6 +336,7 @@ void QVX_main::ResetFrameInput() {
     m_input.pressedKeyMs = 0.0;
     m_input.wheel = 0;
     m_input.typedChar = 0;
+    m_input.keyModifiers = 0;
     m_input.pressedKeyReleased = false;
     NextWaitingPress();
 }

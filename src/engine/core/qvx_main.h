@@ -100,6 +100,7 @@ public:
     const char* Input_KeyName(int key) override;
     int Input_PressedKey() override;
     int Input_TypedChar() override;
+    int Input_KeyModifiers() override;
     bool Input_CursorInside() override;
     int Input_WheelDelta() override;
     double Input_PressedKeyTime() override;
@@ -158,13 +159,14 @@ public:
     void RunEventPass() { PumpEvents(); }       // one event pass of the frame loop
     void EndFrameInput() { ResetFrameInput(); }  // what the loop does after each frame
     void RunMusicKeepAlive() { MusicKeepAlive(); }
-    void FlushBatch() { RenderFlush(); }         // draw what is batched, without presenting
+    void FlushBatch() { SubmitRecorded(); }      // draw what the frame holds so far, without presenting
+    uint64_t PresentedFrameCount() const { return m_render.presentedFrames; }  // buffer swaps
     const ViewTransform& View() const { return m_view; }  // the picture's place in the window now
 
 private:
     // LoopHost: the frame loop's view of the engine.
     uint32_t Ticks() override;
-    void Sleep1ms() override;
+    void WaitUntil(uint32_t tick) override;
     void PumpEvents() override;
     bool IsActive() override { return m_active; }
     bool DontSuspend() override { return m_dontSuspend; }
@@ -189,8 +191,34 @@ private:
     void RenderFlush();
     void ApplyBlend(int blend);
     void BindTextureName(unsigned int glName);  // flushes first when the texture changes
-    void DrawPrimitive(int kind, qvxTexture* tex, int blend, const Vertex* vertices);
     void SetOrtho2DProjection();
+
+    // The one place that says a frame drawing exactly what the frame on
+    // screen drew must still be presented: anything that changes the picture
+    // outside the recorded calls marks it. Textures uploaded, created or
+    // deleted; the video mode set (window or full screen, projection,
+    // viewport); the window exposed, restored or refocused; a screenshot
+    // taken; a frame drawn past the record.
+    void MarkScreenChanged() { m_render.screenChanged = true; }
+    // Textures are about to change: what the frame recorded so far is drawn
+    // with them as they are, and the screen is drawn anew.
+    void TexturesChanging();
+    // Sends what the current screen frame recorded so far to GL, then draws
+    // what is batched; outside a screen frame, only the latter.
+    void SubmitRecorded();
+    void StartScreenFrame();
+    void EndScreenFrame();
+    void ExecuteCommands(const FrameRecord& record, size_t from);
+    // The renderer calls as GL receives them, at once or from a record.
+    void DrawPrimitive(int kind, unsigned int glName, int blend, const Vertex* vertices);
+    Vertex* DirectOpenBatch(int kind, unsigned int glName, int blend);
+    void DirectCloseBatch(int count);
+    void DirectBindTexture(unsigned int glName, bool given);
+    void DirectClear(uint32_t color);
+    void DirectSetClip(int x, int y, int width, int height);
+    void DirectSetLineWidth(float width);
+    void DirectOrtho2D();
+    void DirectPerspective3D();
     unsigned PretendedMissing() const;
     void InputStart();
     void GatherEvents();              // stamped events of this pass into m_events
@@ -225,6 +253,7 @@ private:
     int m_fxVolume = 100, m_musicVolume = 100, m_fps = 0;
     // Texts
     std::string m_caption, m_icon, m_iniFile, m_logFile, m_userFolder, m_exeFolder;
+    std::string m_lastScreenshot;  // "" after a screenshot that could not be written
     std::string m_errorText, m_madePath;
     // The window: the scale asked for, the desktop's size (0 while unknown)
     // and where the picture lands in the window.

@@ -1,9 +1,11 @@
 // Render area: batched primitives through one mapped vertex buffer (or
 // immediate mode without buffer objects), blend modes, clipping, projections
-// and render targets through framebuffer objects.
+// and render targets through framebuffer objects. Screen frames are recorded
+// and reach GL only when they differ from the frame on screen.
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -65,7 +67,8 @@ unsigned QVX_main::PretendedMissing() const { return m_pretendMissing; }
 void QVX_main::PretendMissing(unsigned features) {
     m_pretendMissing = features;
     if (!VideoRunning()) return;
-    RenderFlush();
+    SubmitRecorded();
+    MarkScreenChanged();
     // Re-run the renderer's set-up on the real extension list, as a video
     // set-up would, so that a test can switch back and forth.
     RenderRelease();
@@ -139,7 +142,7 @@ void QVX_main::RenderSetup() {
     m_render.currentBlend = 0;
     m_render.batchKind = -1;
     m_render.batchCount = 0;
-    Render_SetLineWidth(1.0f);
+    DirectSetLineWidth(1.0f);
     ApplyBlend(BLEND_DEFAULT);
 }
 
@@ -196,9 +199,7 @@ void QVX_main::BindTextureName(unsigned int glName) {
     m_render.currentTexture = glName;
 }
 
-void QVX_main::DrawPrimitive(int kind, qvxTexture* tex, int blend, const Vertex* vertices) {
-    ++m_render.primitiveCount;
-    const unsigned int glName = tex ? tex->glName : 0;
+void QVX_main::DrawPrimitive(int kind, unsigned int glName, int blend, const Vertex* vertices) {
     const int per = VerticesPer(kind);
     bool fits = m_render.vboAvailable && m_render.batchKind == kind &&
                 m_render.batchCount < BatchCapacity(kind) && glName == m_render.currentTexture &&
@@ -231,32 +232,53 @@ void QVX_main::DrawPrimitive(int kind, qvxTexture* tex, int blend, const Vertex*
 
 void QVX_main::Render_Quad(const Quad* quad) {
     if (!quad) return;
-    DrawPrimitive(PRIM_QUADS, quad->tex, quad->blend, quad->v);
+    ++m_render.primitiveCount;
+    const unsigned int glName = quad->tex ? quad->tex->glName : 0;
+    if (m_render.recording) m_render.frame.AddPrimitive(PRIM_QUADS, glName, quad->blend, quad->v, 4);
+    else DrawPrimitive(PRIM_QUADS, glName, quad->blend, quad->v);
 }
 
 void QVX_main::Render_Triangle(const Triple* triple) {
     if (!triple) return;
-    DrawPrimitive(PRIM_TRIPLES, triple->tex, triple->blend, triple->v);
+    ++m_render.primitiveCount;
+    const unsigned int glName = triple->tex ? triple->tex->glName : 0;
+    if (m_render.recording) m_render.frame.AddPrimitive(PRIM_TRIPLES, glName, triple->blend, triple->v, 3);
+    else DrawPrimitive(PRIM_TRIPLES, glName, triple->blend, triple->v);
 }
 
 void QVX_main::Render_Line(float x1, float y1, float x2, float y2, uint32_t color, float z) {
+    ++m_render.primitiveCount;
     // Half a pixel moves the line onto pixel centres.
     const uint32_t col = VertexColor(color);
     Vertex v[2] = {{x1 + 0.5f, y1 + 0.5f, z, col, 0.0f, 0.0f}, {x2 + 0.5f, y2 + 0.5f, z, col, 0.0f, 0.0f}};
-    DrawPrimitive(PRIM_LINES, nullptr, BLEND_DEFAULT, v);
+    if (m_render.recording) m_render.frame.AddPrimitive(PRIM_LINES, 0, BLEND_DEFAULT, v, 2);
+    else DrawPrimitive(PRIM_LINES, 0, BLEND_DEFAULT, v);
 }
 
-Vertex* QVX_main::Render_OpenBatch(int kind, qvxTexture* tex, int blend, int* max) {
+Vertex* QVX_main::DirectOpenBatch(int kind, unsigned int glName, int blend) {
     RenderFlush();
     m_render.batchKind = kind;
-    BindTextureName(tex ? tex->glName : 0);
+    BindTextureName(glName);
     if (blend != m_render.currentBlend) ApplyBlend(blend);
-    int capacity = BatchCapacity(kind);
-    if (capacity && max) *max = capacity;
     return m_render.vboAvailable ? m_render.mapped : nullptr;
 }
 
-void QVX_main::Render_CloseBatch(int count) {
+Vertex* QVX_main::Render_OpenBatch(int kind, qvxTexture* tex, int blend, int* max) {
+    const unsigned int glName = tex ? tex->glName : 0;
+    int capacity = BatchCapacity(kind);
+    if (capacity && max) *max = capacity;
+    if (!m_render.recording) return DirectOpenBatch(kind, glName, blend);
+    // The caller writes into a staging area; Render_CloseBatch records what
+    // it wrote.
+    m_render.frame.AddOpenBatch(kind, glName, blend);
+    m_render.recordedBatchKind = kind;
+    if (!m_render.vboAvailable || !m_render.mapped) return nullptr;
+    if (m_render.batchStaging.size() < static_cast<size_t>(kVertexBufferVertices))
+        m_render.batchStaging.resize(kVertexBufferVertices);
+    return m_render.batchStaging.data();
+}
+
+void QVX_main::DirectCloseBatch(int count) {
     // A count beyond what the buffer holds would draw past the index array.
     int capacity = BatchCapacity(m_render.batchKind);
     if (count < 0) count = 0;
@@ -265,18 +287,123 @@ void QVX_main::Render_CloseBatch(int count) {
     RenderFlush();
 }
 
+void QVX_main::Render_CloseBatch(int count) {
+    if (!m_render.recording) {
+        DirectCloseBatch(count);
+        return;
+    }
+    const int kind = m_render.recordedBatchKind;
+    const int used = std::clamp(count, 0, BatchCapacity(kind));
+    const bool staged = m_render.batchStaging.size() >= static_cast<size_t>(kVertexBufferVertices);
+    m_render.frame.AddCloseBatch(count, staged ? m_render.batchStaging.data() : nullptr,
+                                 staged ? used * VerticesPer(kind) : 0);
+}
+
 int QVX_main::Render_PrimitiveCount() { return m_render.primitiveCount; }
 
-void QVX_main::Render_BindTexture(qvxTexture* tex) {
-    if (tex && tex->glName == m_render.currentTexture) return;
-    BindTextureName(tex ? tex->glName : 0);
+void QVX_main::DirectBindTexture(unsigned int glName, bool given) {
+    if (given && glName == m_render.currentTexture) return;
+    BindTextureName(glName);
     DiscardGlErrors();
+}
+
+void QVX_main::Render_BindTexture(qvxTexture* tex) {
+    const unsigned int glName = tex ? tex->glName : 0;
+    if (m_render.recording) m_render.frame.AddBindTexture(glName, tex != nullptr);
+    else DirectBindTexture(glName, tex != nullptr);
+}
+
+// ---- Frames: recorded, compared, presented --------------------------------
+
+void QVX_main::StartScreenFrame() {
+    m_render.frame.Clear();
+    m_render.submittedCommands = 0;
+    m_render.recordedBatchKind = -1;
+    m_render.partlySubmitted = false;
+    m_render.drawCallsAtFrameStart = m_render.drawCalls;
+    m_render.recording = true;
+}
+
+void QVX_main::SubmitRecorded() {
+    if (m_render.recording) {
+        ExecuteCommands(m_render.frame, m_render.submittedCommands);
+        m_render.submittedCommands = m_render.frame.Commands().size();
+        m_render.frame.CloseRuns();
+        // The back buffer now holds part of this frame, and GL the state of
+        // its middle: only the whole frame and its swap set both right.
+        m_render.partlySubmitted = true;
+    }
+    RenderFlush();
+}
+
+void QVX_main::TexturesChanging() {
+    SubmitRecorded();
+    MarkScreenChanged();
+}
+
+void QVX_main::EndScreenFrame() {
+    m_render.recording = false;
+    if (!m_render.screenChanged && !m_render.partlySubmitted && m_render.frame.SameAs(m_render.shown)) {
+        // The screen shows this very picture already.
+        ++m_render.unchangedFrames;
+        m_render.drawCallsOfUnchangedFrames += m_render.shownDrawCalls;
+        return;
+    }
+    ExecuteCommands(m_render.frame, m_render.submittedCommands);
+    RenderFlush();
+    DiscardGlErrors();
+    SDL_GL_SwapBuffers();
+    ++m_render.presentedFrames;
+    m_render.shownDrawCalls = m_render.drawCalls - m_render.drawCallsAtFrameStart;
+    m_render.shown.Swap(m_render.frame);
+    m_render.screenChanged = false;
+}
+
+void QVX_main::ExecuteCommands(const FrameRecord& record, size_t from) {
+    const std::vector<FrameCommand>& commands = record.Commands();
+    for (size_t i = from; i < commands.size(); ++i) {
+        const FrameCommand& c = commands[i];
+        switch (c.kind) {
+        case FrameCommand::kPrimitives: {
+            const uint32_t per = static_cast<uint32_t>(VerticesPer(c.primitive));
+            for (uint32_t v = 0; per && v + per <= c.vertexCount; v += per)
+                DrawPrimitive(c.primitive, c.texture, c.blend, record.VertexAt(c.firstVertex + v));
+            break;
+        }
+        case FrameCommand::kOpenBatch: DirectOpenBatch(c.primitive, c.texture, c.blend); break;
+        case FrameCommand::kCloseBatch:
+            if (m_render.vboAvailable && m_render.mapped && c.vertexCount > 0 &&
+                c.vertexCount <= static_cast<uint32_t>(kVertexBufferVertices))
+                std::memcpy(m_render.mapped, record.VertexAt(c.firstVertex), c.vertexCount * sizeof(Vertex));
+            DirectCloseBatch(c.count);
+            break;
+        case FrameCommand::kBindTexture: DirectBindTexture(c.texture, c.blend != 0); break;
+        case FrameCommand::kClear: DirectClear(c.value); break;
+        case FrameCommand::kClip: DirectSetClip(c.x, c.y, c.width, c.height); break;
+        case FrameCommand::kLineWidth: {
+            float width = 0.0f;
+            std::memcpy(&width, &c.value, sizeof width);
+            DirectSetLineWidth(width);
+            break;
+        }
+        case FrameCommand::kOrtho2D: DirectOrtho2D(); break;
+        case FrameCommand::kPerspective3D: DirectPerspective3D(); break;
+        default: break;
+        }
+    }
 }
 
 // ---- Frames, projections, clipping ----------------------------------------
 
 bool QVX_main::Render_Begin(int target) {
     m_render.primitiveCount = 0;
+    if (target != 0 && m_render.recording) {
+        // A target is drawn at once, after what the screen frame recorded so
+        // far; the rest of the frame is recorded again after Render_End.
+        SubmitRecorded();
+        m_render.recording = false;
+        m_render.resumeRecording = true;
+    }
     if (target != m_render.currentTarget && m_render.fboAvailable) glDisable(GL_SCISSOR_TEST);
     m_render.currentTarget = target;
     if (target != 0) {
@@ -295,24 +422,38 @@ bool QVX_main::Render_Begin(int target) {
             glMatrixMode(GL_MODELVIEW);
             glLoadIdentity();
         }
+        return true;
     }
+    if (!m_render.drawingIntoTarget && !m_render.recording) StartScreenFrame();
     return true;
 }
 
 void QVX_main::Render_End() {
+    if (m_render.recording) {
+        EndScreenFrame();
+        return;
+    }
     RenderFlush();
     DiscardGlErrors();
     if (!m_render.drawingIntoTarget) {
+        // Drawn past the record: the record no longer says what is on screen.
         SDL_GL_SwapBuffers();
+        ++m_render.presentedFrames;
+        MarkScreenChanged();
         return;
     }
     // Without framebuffer objects nothing was bound; the mark is cleared all
     // the same, or the screen would never be presented again.
     m_render.drawingIntoTarget = false;
-    if (!m_render.fboAvailable) return;
-    m_render.gl.BindFramebuffer(kFramebuffer, 0);
-    SetOrtho2DProjection();
-    ApplyView();
+    if (m_render.fboAvailable) {
+        m_render.gl.BindFramebuffer(kFramebuffer, 0);
+        SetOrtho2DProjection();
+        ApplyView();
+    }
+    if (m_render.resumeRecording) {
+        m_render.resumeRecording = false;
+        m_render.recording = true;
+    }
 }
 
 void QVX_main::SetOrtho2DProjection() {
@@ -323,14 +464,19 @@ void QVX_main::SetOrtho2DProjection() {
     glLoadIdentity();
 }
 
-void QVX_main::Render_Ortho2D() {
+void QVX_main::DirectOrtho2D() {
     SetOrtho2DProjection();
     glDisable(GL_CULL_FACE);
     if (m_depthTest) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
 }
 
-void QVX_main::Render_Perspective3D() {
+void QVX_main::Render_Ortho2D() {
+    if (m_render.recording) m_render.frame.AddOrtho2D();
+    else DirectOrtho2D();
+}
+
+void QVX_main::DirectPerspective3D() {
     RenderFlush();
     DiscardGlErrors();
     const float c = std::tan(0.39269908f) * 0.1f;  // tan(22.5 degrees): a 45-degree field of view
@@ -347,7 +493,12 @@ void QVX_main::Render_Perspective3D() {
     glEnable(GL_DEPTH_TEST);
 }
 
-void QVX_main::Render_Clear(uint32_t color) {
+void QVX_main::Render_Perspective3D() {
+    if (m_render.recording) m_render.frame.AddPerspective3D();
+    else DirectPerspective3D();
+}
+
+void QVX_main::DirectClear(uint32_t color) {
     if (color != m_render.lastClearColor) {
         glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f,
                      (color & 0xFF) / 255.0f, 1.0f);
@@ -356,7 +507,12 @@ void QVX_main::Render_Clear(uint32_t color) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void QVX_main::Render_SetClip(int x, int y, int width, int height) {
+void QVX_main::Render_Clear(uint32_t color) {
+    if (m_render.recording) m_render.frame.AddClear(color);
+    else DirectClear(color);
+}
+
+void QVX_main::DirectSetClip(int x, int y, int width, int height) {
     RenderFlush();
     if (width == 0 || height == 0) {
         glDisable(GL_SCISSOR_TEST);
@@ -372,14 +528,24 @@ void QVX_main::Render_SetClip(int x, int y, int width, int height) {
     glScissor(box.x, box.y, box.width, box.height);
 }
 
+void QVX_main::Render_SetClip(int x, int y, int width, int height) {
+    if (m_render.recording) m_render.frame.AddClip(x, y, width, height);
+    else DirectSetClip(x, y, width, height);
+}
+
 void QVX_main::Render_Reserved() {}
 
-void QVX_main::Render_SetLineWidth(float width) {
+void QVX_main::DirectSetLineWidth(float width) {
     if (width == m_render.lineWidth && !std::isnan(width) && !std::isnan(m_render.lineWidth)) return;
     RenderFlush();
     const bool onScreen = !(m_render.drawingIntoTarget && m_render.fboAvailable);
     glLineWidth(onScreen ? width * m_view.scale : width);
     m_render.lineWidth = width;
+}
+
+void QVX_main::Render_SetLineWidth(float width) {
+    if (m_render.recording) m_render.frame.AddLineWidth(width);
+    else DirectSetLineWidth(width);
 }
 
 // ---- Render targets -------------------------------------------------------

@@ -95,6 +95,7 @@ bool QVX_main::LoadTextureImage(qvxTexture* tex) {
     }
     const TextureFit& target = image.fit;
 
+    TexturesChanging();
     GLuint glName = 0;
     glGenTextures(1, &glName);
     BindTextureName(glName);
@@ -127,6 +128,7 @@ qvxTexture* QVX_main::Texture_LoadFile(const char* name, uint32_t, bool) {
 }
 
 void QVX_main::CreateBlankImage(qvxTexture* tex) {
+    TexturesChanging();
     GLuint glName = 0;
     glGenTextures(1, &glName);
     BindTextureName(glName);
@@ -163,6 +165,7 @@ qvxTexture* QVX_main::Texture_CreateBlank(int width, int height) {
 
 bool QVX_main::ReleaseTextureGl(qvxTexture* tex, bool keepPixels) {
     if (!VideoRunning() || !glIsTexture(tex->glName)) return false;
+    TexturesChanging();
     if (tex->name.empty()) {
         Log_Write("Texture ID %d (%d x %d) has been removed.", static_cast<int>(tex->glName), tex->width,
                   tex->height);
@@ -237,7 +240,8 @@ void QVX_main::Texture_UnlockPixels(qvxTexture* tex) {
     if (!tex || !tex->pixels) return;
     if (!tex->readOnlyLock && VideoRunning()) {
         ++m_textureUnlocks;
-        Render_BindTexture(tex);
+        TexturesChanging();
+        DirectBindTexture(tex->glName, true);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->width, tex->height, GL_RGBA, GL_UNSIGNED_BYTE,
                         tex->pixels);

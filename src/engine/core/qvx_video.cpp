@@ -56,6 +56,7 @@ ViewTransform QVX_main::ChooseView() {
 }
 
 void QVX_main::ApplyView() {
+    MarkScreenChanged();  // a new viewport or scale: the same calls draw another picture
     const PixelRect viewport = m_view.Viewport();
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     // Line widths are window pixels to GL; the renderer's are screen pixels.
@@ -181,6 +182,7 @@ bool QVX_main::SetVideoMode() {
     }
 
     RenderSetup();
+    MarkScreenChanged();
 
     ApplyView();
     glMatrixMode(GL_PROJECTION);
@@ -237,6 +239,7 @@ void QVX_main::System_CenterWindow() {
 }
 
 void QVX_main::System_SaveScreenshot(const char* file) {
+    m_lastScreenshot.clear();
     if (!VideoRunning()) return;
     std::string path;
     if (file) {
@@ -251,7 +254,20 @@ void QVX_main::System_SaveScreenshot(const char* file) {
                       local.tm_min, local.tm_sec);
         path = m_exeFolder + name;
     }
-    RenderFlush();
+    if (m_render.recording) {
+        // Inside a frame: what it drew so far, as before.
+        SubmitRecorded();
+    } else {
+        // Between frames the back buffer is not the picture on screen: the
+        // frame on screen is drawn into it again, unless something changed
+        // under it since (then the buffer is read as it is).
+        RenderFlush();
+        if (!m_render.screenChanged && !m_render.shown.Empty()) {
+            ExecuteCommands(m_render.shown, 0);
+            RenderFlush();
+        }
+    }
+    MarkScreenChanged();
     // The window as it is, at its real size (bars included in full screen).
     const int width = m_view.windowWidth, height = m_view.windowHeight;
     const int rowBytes = width * 3;
@@ -269,6 +285,8 @@ void QVX_main::System_SaveScreenshot(const char* file) {
                     pixels.data() + static_cast<size_t>(height - 1 - y) * rowBytes, rowBytes);
     }
     SDL_UnlockSurface(image);
-    SDL_SaveBMP(image, path.c_str());
+    // The program tells the user where the picture went, so it must know
+    // whether it got there.
+    if (SDL_SaveBMP(image, path.c_str()) == 0) m_lastScreenshot = path;
     SDL_FreeSurface(image);
 }

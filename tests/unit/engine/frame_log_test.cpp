@@ -1,6 +1,6 @@
 // The benchmark frame log: absent unless asked for, and lines a benchmark
 // script can parse (marks of start-up, one line per frame with the frame's
-// own draw calls and the running totals).
+// own draw calls, the running totals and whether the frame was presented).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -55,13 +55,15 @@ TEST_F(FrameLogTest, MarksAndFramesWithPerFrameDrawCalls) {
         c.packReads = 40;
         log->Mark("loop", c);
         c.drawCalls = 100;  // totals since the engine was made
+        c.presentedFrames = 7;
         log->BeginFrame(c);
         c.drawCalls = 121;
         c.primitives = 192;
         c.unlocks = 12;
+        c.presentedFrames = 8;
         log->EndFrame(c);
         log->BeginFrame(c);
-        c.drawCalls = 142;
+        c.drawCalls = 142;  // the second frame drew what the screen showed: not presented
         log->EndFrame(c);
     }
     std::vector<std::string> lines = Lines(m_path);
@@ -80,9 +82,10 @@ TEST_F(FrameLogTest, MarksAndFramesWithPerFrameDrawCalls) {
     unsigned long long previousStart = 0;
     for (int i = 0; i < 2; ++i) {
         std::istringstream frame(lines[2 + i]);
-        unsigned long long index = 0, start = 0, end = 0, draws = 0, prims = 0;
-        frame >> index >> start >> end >> draws >> prims >> loads >> reads >> unlocks;
+        unsigned long long index = 0, start = 0, end = 0, draws = 0, prims = 0, presented = 9;
+        frame >> index >> start >> end >> draws >> prims >> loads >> reads >> unlocks >> presented;
         ASSERT_FALSE(frame.fail()) << lines[2 + i];
+        EXPECT_EQ(presented, i == 0 ? 1u : 0u);
         EXPECT_EQ(index, static_cast<unsigned long long>(i + 1));
         EXPECT_GE(end, start);
         EXPECT_GE(start, previousStart);

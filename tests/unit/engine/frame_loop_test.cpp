@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
 
-// A scripted clock so every run is the same: a sleep costs 1 ms, each event
-// pass a quarter of one (that is what moves time while the loop spins), and
-// a test may add a stall after a given frame.
+// A scripted clock so every run is the same: each event pass costs a quarter
+// of a millisecond, a wait ends at its tick (plus a scripted lateness), or
+// earlier at a scripted event, and a test may make the clock jump after a
+// given frame.
 class FakeHost : public LoopHost {
 public:
     uint32_t now = 1000;
@@ -18,19 +21,32 @@ public:
     bool quit = false;
     int framesToRun = 1000000;  // the frame function asks to stop after this many
     uint32_t stallAfterFrame = 0;  // frame number after which the clock jumps
-    uint32_t stallMs = 0;
-    std::vector<uint32_t> frameTicks;
-    int sleeps = 0, pumps = 0, renders = 0, keepAlives = 0, resets = 0;
-    int sleepsNearFrame = 0;  // sleeps taken when 3 ms or less were left before a 16 ms frame
+    uint32_t stallMs = 0;          // forward; a "negative" value wraps and jumps back
+    uint32_t wakeLateMs = 0;       // every wait ends this much after its tick
+    std::vector<uint32_t> eventTicks;  // an event arrives at each of these ticks
+    std::vector<uint32_t> frameTicks, pumpTicks;
+    int waits = 0, wokenByEvent = 0, renders = 0, keepAlives = 0, resets = 0;
+    int64_t longestWaitAsked = 0;  // ms ahead of the clock
 
     uint32_t Ticks() override { return now; }
-    void Sleep1ms() override {
-        ++sleeps;
-        if (!frameTicks.empty() && now - frameTicks.back() >= 13) ++sleepsNearFrame;
-        now += 1;
+    void WaitUntil(uint32_t tick) override {
+        ++waits;
+        longestWaitAsked = std::max<int64_t>(longestWaitAsked, static_cast<int32_t>(tick - now));
+        for (uint32_t event : eventTicks) {
+            if (static_cast<int32_t>(event - now) > 0 && static_cast<int32_t>(tick - event) > 0) {
+                ++wokenByEvent;
+                now = event;
+                micro = 0;
+                return;
+            }
+        }
+        if (static_cast<int32_t>(tick - now) > 0) {
+            now = tick + wakeLateMs;
+            micro = 0;
+        }
     }
     void PumpEvents() override {
-        ++pumps;
+        pumpTicks.push_back(now);
         micro += 250;
         if (micro >= 1000) {
             micro -= 1000;
@@ -75,16 +91,79 @@ TEST(FrameLoop, SixtyFpsProducesAFrameEvery16ms) {
     EXPECT_EQ(host.resets, 9);
 }
 
-TEST(FrameLoop, SleepsWhileMoreThanThreeMsRemainThenSpins) {
+TEST(FrameLoop, SleepsOnceToTheDeadlineInsteadOfSpinning) {
     FakeHost host;
     FrameTiming timing = StartAt(host.now, 16);
     host.framesToRun = 20;
     RunFrameLoop(host, timing);
+    ASSERT_EQ(host.frameTicks.size(), 20u);
     for (size_t i = 1; i < host.frameTicks.size(); ++i)
         EXPECT_EQ(host.frameTicks[i] - host.frameTicks[i - 1], 16u);
-    EXPECT_EQ(host.sleepsNearFrame, 0);
-    // The passes of the last 3 ms spin: each runs the music keep-alive.
-    EXPECT_GT(host.keepAlives, host.sleeps / 2);
+    // One wait per frame, asked for the frame's own deadline; so one pass
+    // that waits and one that draws.
+    EXPECT_EQ(host.waits, 20);
+    EXPECT_EQ(host.pumpTicks.size(), 40u);
+    EXPECT_EQ(host.longestWaitAsked, 16);
+    // The music keep-alive still runs on every pass.
+    EXPECT_EQ(host.keepAlives, 20 + 19);
+}
+
+TEST(FrameLoop, AnEventEndsTheWaitAndIsTakenInAtOnce) {
+    FakeHost host;
+    FrameTiming timing = StartAt(host.now, 16);
+    host.framesToRun = 3;
+    host.eventTicks = {1005, 1011, 1027};
+    RunFrameLoop(host, timing);
+    EXPECT_EQ(host.wokenByEvent, 3);
+    for (uint32_t event : host.eventTicks)
+        EXPECT_NE(std::find(host.pumpTicks.begin(), host.pumpTicks.end(), event), host.pumpTicks.end())
+            << "no event pass at " << event;
+    // Frames keep their times: the loop goes back to sleep to the same deadline.
+    ASSERT_EQ(host.frameTicks.size(), 3u);
+    EXPECT_EQ(host.frameTicks[0], 1016u);
+    EXPECT_EQ(host.frameTicks[1], 1032u);
+    EXPECT_EQ(host.frameTicks[2], 1048u);
+}
+
+TEST(FrameLoop, ALateWakeIsTheFramesDeltaAndMovesTheNextDeadline) {
+    FakeHost host;
+    host.wakeLateMs = 3;
+    host.framesToRun = 4;
+    FrameTiming timing = StartAt(host.now, 16);
+    RunFrameLoop(host, timing);
+    ASSERT_EQ(host.frameTicks.size(), 4u);
+    for (size_t i = 1; i < host.frameTicks.size(); ++i)
+        EXPECT_EQ(host.frameTicks[i] - host.frameTicks[i - 1], 19u);
+    EXPECT_FLOAT_EQ(timing.delta, 0.019f);
+}
+
+TEST(FrameLoop, AClockJumpNeitherSpinsNorSleepsLongerThanAFrame) {
+    struct Case {
+        const char* what;
+        uint32_t jump;
+    };
+    const Case cases[] = {
+        {"forward ten seconds (a laptop suspended)", 10000u},
+        {"back five seconds", static_cast<uint32_t>(-5000)},
+        {"back one millisecond", static_cast<uint32_t>(-1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeHost host;
+        host.framesToRun = 4;
+        host.stallAfterFrame = 2;
+        host.stallMs = c.jump;
+        FrameTiming timing = StartAt(host.now, 16);
+        RunFrameLoop(host, timing);
+        ASSERT_EQ(host.frameTicks.size(), 4u);
+        // The frame after the jump runs at once with the stall rule's delta,
+        // and the one after it 16 ms later.
+        EXPECT_EQ(host.frameTicks[2], host.frameTicks[1] + c.jump);
+        EXPECT_EQ(host.frameTicks[3] - host.frameTicks[2], 16u);
+        EXPECT_LE(host.longestWaitAsked, 16);
+        EXPECT_LE(host.waits, 4);
+        EXPECT_FLOAT_EQ(timing.delta, 0.016f);
+    }
 }
 
 TEST(FrameLoop, NoLimitRunsAFrameWheneverAMillisecondPassed) {
@@ -152,7 +231,8 @@ TEST(FrameLoop, InactiveWindowSuspendsUnlessDontSuspend) {
     FrameTiming timing = StartAt(host.now, 16);
     for (int i = 0; i < 100; ++i) ASSERT_TRUE(RunLoopPass(host, timing));
     EXPECT_TRUE(host.frameTicks.empty());
-    EXPECT_EQ(host.sleeps, 100);
+    EXPECT_EQ(host.waits, 100);
+    EXPECT_EQ(host.longestWaitAsked, 1);
     EXPECT_FLOAT_EQ(timing.elapsed, 0.0f);
 
     // Back to active after a long idle time: the first delta is capped.

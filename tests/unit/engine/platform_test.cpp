@@ -137,4 +137,28 @@ TEST(Platform, Utf16ToUtf8RoundTripsAndReplacesLoneSurrogates) {
     EXPECT_EQ(platform::Utf16ToUtf8(u"\xDC00" u"a"), "\xEF\xBF\xBD" "a");
 }
 
+TEST(Platform, WaitForDeadlineEndsAtTheDeadlineOrWhenTheDescriptorHasData) {
+    int fds[2];
+    ASSERT_EQ(0, pipe(fds));
+    // Never before the deadline, with or without a descriptor to watch.
+    for (int wake : {-1, fds[0]}) {
+        SCOPED_TRACE(wake);
+        const uint64_t deadline = platform::MonotonicNs() + 2000000u;
+        EXPECT_EQ(platform::WaitEnd::kDeadline, platform::WaitForDeadline(deadline, wake));
+        EXPECT_GE(platform::MonotonicNs(), deadline);
+        // A deadline already past returns at once.
+        EXPECT_EQ(platform::WaitEnd::kDeadline, platform::WaitForDeadline(deadline - 1000000u, wake));
+    }
+    // Data to read ends a wait a minute long.
+    const uint64_t far = platform::MonotonicNs() + 60000000000u;
+    ASSERT_EQ(1, write(fds[1], "x", 1));
+    EXPECT_EQ(platform::WaitEnd::kWoken, platform::WaitForDeadline(far, fds[0]));
+    char byte = 0;
+    ASSERT_EQ(1, read(fds[0], &byte, 1));
+    // A descriptor that can never wake anyone again is reported, not spun on.
+    close(fds[1]);
+    EXPECT_EQ(platform::WaitEnd::kBrokenWake, platform::WaitForDeadline(far, fds[0]));
+    close(fds[0]);
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // CChart driven frame by frame through the fake engine: scale and placement
-// of the points, the 21-solve window, wheel scrolling and Shift spacing,
+// of the points, the window of solves that fit, wheel scrolling and Shift spacing,
 // hover with its guide line, tooltip and right click, dialogs, and a very
 // long list.
 #include <algorithm>
@@ -137,7 +137,7 @@ TEST_F(ChartTest, SingleSolveIsScaledByTheCeilingOfItsTime) {
     }
 }
 
-TEST_F(ChartTest, LabelsShowTheScaleAtTheTopAndZeroAtTheBottom) {
+TEST_F(ChartTest, LabelsShowTheScaleAtTheTopAndZeroAtTheBottomLeftOfThePlot) {
     // The glyphs of the two labels, told apart by their height on screen;
     // the top label is the scale, whole seconds, in the time format.
     struct Case {
@@ -157,22 +157,25 @@ TEST_F(ChartTest, LabelsShowTheScaleAtTheTopAndZeroAtTheBottom) {
         Build();
         Points();
         size_t top = 0, bottom = 0;
-        float rightmost = 0.0f;
+        float rightmost = 0.0f, topInk[2] = {1e9f, -1e9f}, bottomInk[2] = {1e9f, -1e9f};
         for (const Quad& quad : engine.quads) {
             if (!quad.tex || !quad.tex->name.empty()) continue;  // glyphs live on an unnamed atlas
             float middle = (quad.v[0].y + quad.v[2].y) / 2.0f;
-            if (middle < kTop + kHeight / 2.0f) {
-                ++top;
-                rightmost = std::max(rightmost, quad.v[1].x);
-            } else {
-                ++bottom;
-            }
+            float* ink = middle < kTop + kHeight / 2.0f ? topInk : bottomInk;
+            ++(ink == topInk ? top : bottom);
+            ink[0] = std::min(ink[0], quad.v[0].y);
+            ink[1] = std::max(ink[1], quad.v[2].y);
+            rightmost = std::max(rightmost, quad.v[1].x);
         }
         EXPECT_EQ(top, c.topGlyphs);
         EXPECT_EQ(bottom, 5u);  // "00.00"
-        // Right-aligned on the area's right edge.
-        EXPECT_LE(rightmost, kLeft + kWidth + 1.0f);
-        EXPECT_GE(rightmost, kLeft + kWidth - 4.0f);
+        // Right-aligned left of the axis lines' overhang, clear of the plot
+        // where the line and the points would cover them.
+        EXPECT_LE(rightmost, kLeft - 10.0f - 4.0f + 1.0f);
+        EXPECT_GE(rightmost, kLeft - 10.0f - 4.0f - 4.0f);
+        // Each level with its axis line.
+        EXPECT_NEAR((topInk[0] + topInk[1]) / 2.0f, kTop, 3.0f);
+        EXPECT_NEAR((bottomInk[0] + bottomInk[1]) / 2.0f, kBottom, 3.0f);
         chart.reset();
     }
 }
@@ -288,23 +291,91 @@ TEST_F(ChartTest, ShiftWheelChangesTheSpacingWhereverTheCursorIs) {
     AddRamp(30);
     Build();
 
-    // Outside the area: wider spacing, fewer points; the view does not move.
+    // Outside the area: wider spacing, fewer points, and the view keeps
+    // the newest solve at its right end.
     Wheel(+1, 20, 20, true);
     std::vector<Dot> dots = Points();
     ASSERT_EQ(dots.size(), 20u);  // 19 x 21 fits in 400 pixels, 20 x 21 does not
     EXPECT_FLOAT_EQ(dots[1].x, kLeft + 21.0f);
-    EXPECT_EQ(RampIndexAt(dots[0].y), 9);
+    EXPECT_EQ(RampIndexAt(dots[0].y), 10);
+    EXPECT_EQ(RampIndexAt(dots.back().y), 29);
 
-    // Inside the area Shift still means spacing, not scrolling.
+    // Inside the area Shift still means spacing, not scrolling; narrower, the
+    // view fills with older solves.
     Wheel(-1, 300, 450, true, 2);
     dots = Points();
     EXPECT_FLOAT_EQ(dots[1].x, kLeft + 19.0f);
-    EXPECT_EQ(RampIndexAt(dots[0].y), 9);
-    EXPECT_EQ(dots.size(), 21u);  // no more solves after the first shown one
+    ASSERT_EQ(dots.size(), 22u);  // 21 x 19 fits in 400 pixels
+    EXPECT_EQ(RampIndexAt(dots[0].y), 8);
+    EXPECT_EQ(RampIndexAt(dots.back().y), 29);
 
-    // Scrolled back by one, the narrower spacing shows one point more.
-    Wheel(-1, 300, 450, false);
-    EXPECT_EQ(Points().size(), 22u);
+    // Scrolled back, the view stays where it was put while the spacing
+    // changes: only the solves on the right come and go.
+    Wheel(-1, 300, 450, false, 3);
+    Wheel(+1, 20, 20, true, 2);
+    dots = Points();
+    EXPECT_EQ(RampIndexAt(dots[0].y), 5);
+    EXPECT_EQ(dots.size(), 20u);
+}
+
+TEST_F(ChartTest, TheNewestSolveIsInViewAtEverySpacing) {
+    // The newest solve is the only DNF, so its point is the one red point.
+    // Spacings reached by Shift and the wheel from the starting 20 pixels.
+    struct Spacing {
+        const char* name;
+        int steps;  // wheel steps with Shift: up widens
+    } spacings[] = {{"1 pixel", -19}, {"default", 0}, {"40 pixels", +20}, {"200 pixels", +180}};
+    auto newestDrawnLast = [this](size_t count) {
+        std::vector<Dot> dots = Points();
+        ASSERT_FALSE(dots.empty());
+        EXPECT_EQ(dots.back().argb, kRed);
+        EXPECT_EQ(std::count_if(dots.begin(), dots.end(), [](const Dot& d) { return d.argb == kRed; }), 1);
+        EXPECT_LE(dots.back().x, kLeft + kWidth);
+        EXPECT_LE(dots.size(), count);
+    };
+    for (const Spacing& spacing : spacings) {
+        for (int count : {5, 21, 300}) {
+            SCOPED_TRACE(testing::Message() << spacing.name << ", " << count << " solves");
+            session.notches.clear();
+            for (int i = 0; i < count - 1; ++i) AddSolve(10.0f + static_cast<float>(i % 7));
+            AddSolve(12.0f, FLAG_DNF);
+            Recalculate();
+            Build();
+            Wheel(spacing.steps < 0 ? -1 : +1, 20, 20, true, std::abs(spacing.steps));
+            newestDrawnLast(static_cast<size_t>(count));
+
+            // A new solve, then Refresh, as the timing screen does.
+            session.notches.back().flag = FLAG_NONE;
+            AddSolve(11.0f, FLAG_DNF);
+            Recalculate();
+            chart->Refresh();
+            newestDrawnLast(static_cast<size_t>(count + 1));
+
+            // Back to the very first solve, and forward to the newest again.
+            Wheel(-1, 300, 450, false, count + 1);
+            std::vector<Dot> dots = Points();
+            EXPECT_FLOAT_EQ(dots[0].x, kLeft);
+            EXPECT_FLOAT_EQ(dots[0].scale, 1.5f);  // the list's first solve
+            Wheel(+1, 300, 450, false, count + 1);
+            newestDrawnLast(static_cast<size_t>(count + 1));
+            chart.reset();
+        }
+    }
+}
+
+TEST_F(ChartTest, SpinningTheSpacingToEitherEndNeverHidesTheNewestSolve) {
+    for (int i = 0; i < 59; ++i) AddSolve(10.0f + static_cast<float>(i % 5));
+    AddSolve(12.0f, FLAG_DNF);
+    Recalculate();
+    Build();
+    for (int direction : {+1, -1}) {
+        for (int step = 0; step < 600; ++step) {
+            Wheel(direction, 300, 450, true);
+            std::vector<Dot> dots = DrawnDots();
+            ASSERT_FALSE(dots.empty()) << step;
+            ASSERT_EQ(dots.back().argb, kRed) << "direction " << direction << ", step " << step;
+        }
+    }
 }
 
 TEST_F(ChartTest, SpacingNeverFallsBelowATenthOfAPixel) {
@@ -312,10 +383,10 @@ TEST_F(ChartTest, SpacingNeverFallsBelowATenthOfAPixel) {
     Build();
     Wheel(-1, 20, 20, true, 25);
     std::vector<Dot> dots = Points();
-    ASSERT_EQ(dots.size(), 21u);
+    ASSERT_EQ(dots.size(), 30u);  // every solve fits now
     EXPECT_FLOAT_EQ(dots[9].x, kLeft);
     EXPECT_FLOAT_EQ(dots[10].x, kLeft + 1.0f);
-    EXPECT_FLOAT_EQ(dots[20].x, kLeft + 2.0f);
+    EXPECT_FLOAT_EQ(dots[29].x, kLeft + 2.0f);
 
     // From 0.1 one step up is 1.1.
     Wheel(+1, 20, 20, true);
@@ -327,13 +398,14 @@ TEST_F(ChartTest, SpacingNeverFallsBelowATenthOfAPixel) {
 TEST_F(ChartTest, RefreshMovesToTheEndAndKeepsTheSpacing) {
     AddRamp(30);
     Build();
-    Wheel(+1, 20, 20, true);        // spacing 21
-    Wheel(-1, 300, 450, false, 3);  // scrolled back to solve 6
+    Wheel(+1, 20, 20, true);        // spacing 21: 20 points fit
+    Wheel(-1, 300, 450, false, 3);  // scrolled back to solve 7
     AddRamp(40);
     chart->Refresh();
     std::vector<Dot> dots = Points();
     ASSERT_EQ(dots.size(), 20u);
-    EXPECT_EQ(RampIndexAt(dots[0].y), 19);
+    EXPECT_EQ(RampIndexAt(dots[0].y), 20);
+    EXPECT_EQ(RampIndexAt(dots.back().y), 39);
     EXPECT_FLOAT_EQ(dots[1].x, kLeft + 21.0f);
 }
 
@@ -363,7 +435,8 @@ TEST_F(ChartTest, HoverNeedsTheCursorCloserThanFivePixels) {
 TEST_F(ChartTest, OnlyTheFirstPointWithinReachIsHovered) {
     AddRamp(30);
     Build();
-    Wheel(-1, 20, 20, true, 17);  // spacing 3: neighbours 5 pixels apart
+    Wheel(-1, 300, 450, false, 9);  // the first solve on the left
+    Wheel(-1, 20, 20, true, 17);    // spacing 3: neighbours 3 pixels apart
     std::vector<Dot> dots = Points();
     ASSERT_GE(dots.size(), 2u);
     ASSERT_FLOAT_EQ(dots[1].x - dots[0].x, 3.0f);
@@ -374,7 +447,7 @@ TEST_F(ChartTest, OnlyTheFirstPointWithinReachIsHovered) {
     ASSERT_LT(std::hypot(engine.cursorX - dots[0].x, engine.cursorY - dots[0].y), 5.0f);
     Frame();
 
-    EXPECT_EQ(CNotchesTooltip::Instance()->GetIndex(), 9);
+    EXPECT_EQ(CNotchesTooltip::Instance()->GetIndex(), 0);
     std::vector<FakeEngine::Line> guides = LinesOf(kGuide);
     ASSERT_EQ(guides.size(), 1u);
     EXPECT_FLOAT_EQ(guides[0].y1, dots[0].y);

@@ -103,6 +103,30 @@ protected:
     void Steps(int count) {
         for (int i = 0; i < count; ++i) Step();
     }
+    // A key pressed with Ctrl or Alt (KEYMOD_*). A fast finger lets the
+    // modifier go before the frame asks (only the press carries it); a
+    // person still holds it then. The character is what SDL gives: a
+    // control code with Ctrl, the letter itself with Alt.
+    bool Chord(int modifier, int key, bool held) {
+        int heldCode = modifier == KEYMOD_CTRL ? KEY_ANY_CTRL : KEY_ANY_ALT;
+        if (held) m_engine.heldKeys.insert(heldCode);
+        m_engine.pressedKey = key;
+        m_engine.typedChar = key < 128 ? (modifier == KEYMOD_CTRL && key >= 'a' ? key & 0x1F : key) : 0;
+        m_engine.keyModifiers = modifier;
+        m_engine.delta = kFrame;
+        m_clockMs += kFrame * 1000.0;
+        bool end = m_screen->Frame();
+        m_screen->Render();
+        m_engine.EndFrame();
+        m_engine.heldKeys.erase(heldCode);
+        return end;
+    }
+    int ExportedPages() const {
+        int pages = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+            if (entry.path().filename().string().rfind("session-", 0) == 0) ++pages;
+        return pages;
+    }
     int Shown() const { return static_cast<int>(m_screen->GetInspection()) + 1; }
     PuzzleSession* Session() { return CProfileData::Instance()->GetSession(); }
     // Starts a solve: space, space held down, released.
@@ -329,6 +353,27 @@ TEST_F(TimingScreen, CommentsKeyDoesNothingFromTheInspectionToTheStop) {
     EXPECT_TRUE(CComments::Instance()->IsVisible()) << "after the stop it opens again";
 }
 
+TEST_F(TimingScreen, BigTimerShowsTheLastSolveWithItsPenalty) {
+    StartSolve();
+    EXPECT_EQ(m_screen->BigTimeText(), "00.00");  // the clock has just started
+    Steps(10);
+    m_clockMs += 3000.0 - 11 * kFrame * 1000.0;  // the solve ends at 3 s on the clock
+    Step('a');
+    ASSERT_FLOAT_EQ(Session()->notches[0].time, 3.0f);
+    const char* cycle[] = {"05.00", "DNF", "03.00"};  // "d": +2, DNF, none
+    EXPECT_EQ(m_screen->BigTimeText(), "03.00");
+    for (const char* shown : cycle) {
+        Step('d');
+        EXPECT_EQ(m_screen->BigTimeText(), shown);
+    }
+    // A +2 solve's clock still runs from zero while the next solve runs.
+    Step('d');
+    Step(kSpace);
+    StartSolve();
+    Steps(3);
+    EXPECT_EQ(m_screen->BigTimeText(), "00.04");
+}
+
 TEST_F(TimingScreen, ScrambleKeyDuringInspectionAbandonsIt) {
     std::string first = m_screen->GetScrambleText();
     Step(kSpace);
@@ -404,12 +449,132 @@ TEST_F(TimingScreen, DeleteAskedByTheListRemovesTheLastSolveOnYes) {
     EXPECT_EQ(CProfileData::Instance()->GetCount(), 0);
 }
 
-TEST_F(TimingScreen, CtrlSSavesAScreenshotAndMakesANewScramble) {
-    std::string before = m_screen->GetScrambleText();
-    m_engine.heldKeys = {KEY_ANY_CTRL, 306};
-    Step('s');
-    EXPECT_EQ(m_engine.screenshots, 1);
-    EXPECT_NE(m_screen->GetScrambleText(), before);
+TEST_F(TimingScreen, CtrlSOnlySavesAScreenshotInEveryState) {
+    struct Case {
+        const char* state;
+        int expected;
+    } cases[] = {{"scramble", TIMING_SCRAMBLE}, {"inspection", TIMING_INSPECT}, {"done", TIMING_DONE}};
+    int shots = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        Step();
+        if (c.expected == TIMING_INSPECT) Step(kSpace);
+        if (c.expected == TIMING_DONE) {
+            StartSolve();
+            Step('a');
+        }
+        ASSERT_EQ(m_screen->GetState(), c.expected);
+        for (bool held : {false, true}) {
+            std::string scramble = m_screen->GetScrambleText();
+            float inspection = m_screen->GetInspection();
+            Chord(KEYMOD_CTRL, 's', held);
+            EXPECT_EQ(m_engine.screenshots, ++shots);
+            // No new scramble, the inspection goes on, the result stays.
+            EXPECT_EQ(m_screen->GetState(), c.expected);
+            EXPECT_EQ(m_screen->GetScrambleText(), scramble);
+            if (c.expected == TIMING_INSPECT) {
+                EXPECT_LT(m_screen->GetInspection(), inspection);
+            }
+        }
+        // The plain key still makes a new scramble.
+        Step('s');
+        EXPECT_EQ(m_screen->GetState(), TIMING_SCRAMBLE);
+        EXPECT_EQ(m_engine.screenshots, shots);
+    }
+}
+
+TEST_F(TimingScreen, AltReturnSwitchesTheWindowModeOncePerPressAndAnswersNoDialog) {
+    StartSolve();
+    Step('a');
+    int switches = 0;
+    bool windowed = m_engine.System_GetFlag(STATE_WINDOWED);
+    auto count = [&] {
+        if (m_engine.System_GetFlag(STATE_WINDOWED) != windowed) ++switches;
+        windowed = m_engine.System_GetFlag(STATE_WINDOWED);
+    };
+    for (int kind : {CSpinLap::kAskDelete, CSpinLap::kAskExport, CSpinLap::kAskExit}) {
+        SCOPED_TRACE(kind);
+        CDialogConfirmation::Instance()->Show(kind, "?");
+        Step();
+        EXPECT_FALSE(Chord(KEYMOD_ALT, kReturn, false));
+        count();
+        // Both keys stay down for a few frames: no new press, no new switch.
+        m_engine.heldKeys = {KEY_ANY_ALT, kReturn};
+        Steps(4);
+        count();
+        m_engine.heldKeys.clear();
+        EXPECT_TRUE(CDialogConfirmation::Instance()->IsVisible());
+        Step(kEscape);
+    }
+    EXPECT_EQ(switches, 3);
+    EXPECT_EQ(CProfileData::Instance()->GetCount(), 1);
+    EXPECT_EQ(ExportedPages(), 0);
+}
+
+TEST_F(TimingScreen, KeysWithCtrlOrAltLeaveSolvesAndDialogsAlone) {
+    // Every key the screen and its dialogs know, in the states where each
+    // acts, pressed with Ctrl or Alt by a fast finger and by a person.
+    StartSolve();
+    Step('a');
+    const int keys[] = {'s', 'c', 'd', 'm', kSpace, kReturn, kEscape, 127, '0', '1', '5', 280, 281, 8};
+    std::string scramble = m_screen->GetScrambleText();
+    for (int modifier : {KEYMOD_CTRL, KEYMOD_ALT}) {
+        for (bool held : {false, true}) {
+            for (int key : keys) {
+                SCOPED_TRACE(testing::Message() << "key " << key << " modifier " << modifier << " held " << held);
+                if (modifier == KEYMOD_CTRL && key == 's') continue;  // the screenshot, above
+                EXPECT_FALSE(Chord(modifier, key, held));
+                EXPECT_EQ(m_screen->GetState(), TIMING_DONE);
+                EXPECT_EQ(m_screen->GetScrambleText(), scramble);
+                EXPECT_EQ(m_screen->GetPuzzles()->GetSelected(), 1);
+                EXPECT_FALSE(CDialogConfirmation::Instance()->IsVisible());
+                EXPECT_FALSE(CComments::Instance()->IsVisible());
+                ASSERT_EQ(CProfileData::Instance()->GetCount(), 1);
+                EXPECT_EQ(Session()->notches[0].flag, FLAG_NONE);
+            }
+            // Inside the dialogs: neither an answer nor lost text.
+            for (int kind : {CSpinLap::kAskDelete, CSpinLap::kAskExport, CSpinLap::kAskExit}) {
+                CDialogConfirmation::Instance()->Show(kind, "?");
+                for (int key : keys) EXPECT_FALSE(Chord(modifier, key, held)) << key;
+                EXPECT_TRUE(CDialogConfirmation::Instance()->IsVisible());
+                EXPECT_FALSE(Step(kEscape));
+            }
+            Step('c');
+            ASSERT_TRUE(CComments::Instance()->IsVisible());
+            for (char c : std::string("kept")) Step(c);
+            for (int key : keys) Chord(modifier, key, held);
+            for (int key = 'a'; key <= 'z'; ++key) Chord(modifier, key, held);
+            EXPECT_TRUE(CComments::Instance()->IsVisible());
+            EXPECT_EQ(CComments::Instance()->GetEditText(), u"kept");
+            Step(kEscape);
+        }
+    }
+    EXPECT_EQ(Session()->notches[0].comments, "");
+    EXPECT_EQ(ExportedPages(), 0);
+}
+
+TEST_F(TimingScreen, ShiftAndAltGrCharactersStillGoIntoAComment) {
+    StartSolve();
+    Step('a');
+    Step('c');
+    ASSERT_TRUE(CComments::Instance()->IsVisible());
+    // Shift: SDL reports it with the press. AltGr (the right Alt of many
+    // European layouts) is neither Ctrl nor Alt to SDL.
+    const struct {
+        int key, typed, modifiers;
+    } typed[] = {{'2', '@', KEYMOD_SHIFT}, {'e', 0x20AC, 0}, {'7', '{', 0}, {'x', 'X', KEYMOD_SHIFT}};
+    for (const auto& t : typed) {
+        if (t.modifiers) m_engine.heldKeys.insert(KEY_ANY_SHIFT);
+        m_engine.pressedKey = t.key;
+        m_engine.typedChar = t.typed;
+        m_engine.keyModifiers = t.modifiers;
+        m_screen->Frame();
+        m_engine.EndFrame();
+        m_engine.heldKeys.clear();
+    }
+    EXPECT_EQ(CComments::Instance()->GetEditText(), u"@\u20AC{X");
+    Step(kReturn);
+    EXPECT_EQ(Session()->notches[0].comments, "@\u20AC{X");
 }
 
 TEST_F(TimingScreen, CtrlPlusAndCtrlMinusStepTheWindowScaleWithinOneToThree) {
@@ -459,7 +624,7 @@ TEST_F(TimingScreen, AFailedExportKeepsTheSessionAndSaysWhyUntilAKeyOrAFewSecond
         CDialogConfirmation::Instance()->Show(CSpinLap::kAskExport, "Export session to HTML and start new one?");
         Step();
         Step(kReturn);
-        const CScreenNote* note = m_screen->GetNote();
+        const CScreenNote* note = &m_screen->GetNote();
         ASSERT_TRUE(note->IsVisible());
         EXPECT_EQ(note->GetText().rfind("Export failed: session-", 0), 0u) << note->GetText();
         EXPECT_NE(note->GetText().find("a folder has that name"), std::string::npos) << note->GetText();
@@ -480,6 +645,57 @@ TEST_F(TimingScreen, AFailedExportKeepsTheSessionAndSaysWhyUntilAKeyOrAFewSecond
         }
     }
     EXPECT_NE(testing::internal::GetCapturedStderr().find("(EE) Export: could not write"), std::string::npos);
+}
+
+TEST_F(TimingScreen, ANoteSaysWhereTheScreenshotWentUntilTheNextKeyOrThreeSeconds) {
+    Step();
+    Chord(KEYMOD_CTRL, 's', true);
+    EXPECT_TRUE(m_screen->GetNote().IsVisible());
+    EXPECT_EQ(m_screen->GetNote().GetText(), "Screenshot saved: shot-2026.12.13-101500.bmp");
+    Steps(60);  // a second: still there
+    EXPECT_TRUE(m_screen->GetNote().IsVisible());
+    Step('a');  // any key ends it
+    EXPECT_FALSE(m_screen->GetNote().IsVisible());
+
+    Chord(KEYMOD_CTRL, 's', false);
+    EXPECT_TRUE(m_screen->GetNote().IsVisible());
+    Steps(static_cast<int>(CScreenNote::kSeconds / kFrame) + 2);
+    EXPECT_FALSE(m_screen->GetNote().IsVisible());
+
+    // A screenshot that could not be written says so.
+    m_engine.screenshotPath.clear();
+    Chord(KEYMOD_CTRL, 's', true);
+    EXPECT_EQ(m_screen->GetNote().GetText(), "Screenshot could not be saved");
+}
+
+TEST_F(TimingScreen, ExportNotesThePageOrThatThereWasNothingToExport) {
+    auto answerExport = [this] {
+        CDialogConfirmation::Instance()->Show(CSpinLap::kAskExport, "Export session to HTML and start new one?");
+        Step();
+        Step(kReturn);
+    };
+    // An empty session: nothing written, nothing started anew.
+    Step();
+    m_screen->GetProfile()->Save();
+    const std::string profile = ReadFile(m_folder + "/spinlap.profile");
+    const int64_t start = m_screen->GetProfile()->GetSessionStart();
+    const std::string label = m_screen->GetSessionLabel();
+    answerExport();
+    EXPECT_EQ(m_screen->GetNote().GetText(), "Nothing to export");
+    EXPECT_EQ(ExportedPages(), 0);
+    EXPECT_EQ(m_screen->GetProfile()->GetSessionStart(), start);
+    EXPECT_EQ(m_screen->GetSessionLabel(), label);
+    EXPECT_EQ(ReadFile(m_folder + "/spinlap.profile"), profile);
+
+    // With a solve: the page's own name.
+    StartSolve();
+    Step('a');
+    const std::string page = m_screen->GetProfile()->GetExportPath();
+    answerExport();
+    ASSERT_EQ(ExportedPages(), 1);
+    EXPECT_EQ(m_screen->GetNote().GetText(), "Exported: " + page.substr(page.rfind('/') + 1));
+    EXPECT_TRUE(std::filesystem::exists(page)) << page;
+    EXPECT_EQ(CProfileData::Instance()->GetCount(), 0);
 }
 
 TEST_F(TimingScreen, CommentTypedForTheLastSolveIsStoredAndSaved) {
