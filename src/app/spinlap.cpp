@@ -40,10 +40,6 @@ constexpr uint32_t kBars = 0xFF0C0E11;
 constexpr const char* kLogoSites[2] = {"https://www.worldcubeassociation.org/",
                                        "https://www.speedsolving.com/"};
 
-bool Inside(float x, float y, float left, float top, float right, float bottom) {
-    return x >= left && x <= right && y >= top && y <= bottom;
-}
-
 // The last part of a path: the notes name files, the folders are known.
 std::string FileName(const std::string& path) {
     size_t slash = path.find_last_of('/');
