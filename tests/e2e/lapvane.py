@@ -246,11 +246,10 @@ class Lapvane:
         window; finds it again and gives it the keyboard focus."""
         time.sleep(0.3)
         # Full screen covers the X screen; a window is 800 x 600 times the
-        # scale. After a switch the other size is the one to find.
-        sizes = [self.windowed_size, self.display.size]
-        if self.window_size == self.windowed_size:
-            sizes.reverse()
-        self.focus(sizes=sizes)
+        # scale. After a switch the other size is the one to find; a test
+        # that knows the new size has set window_size already.
+        others = [size for size in (self.windowed_size, self.display.size) if size != self.window_size]
+        self.focus(sizes=list(dict.fromkeys(others)) + [self.window_size])
         self.wait_drawn()
 
     def wait_log(self, text, timeout=10):
