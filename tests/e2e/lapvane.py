@@ -74,6 +74,12 @@ class Display:
     def name(self):
         return f":{self.number}"
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
     def close(self):
         if self.process and self.process.poll() is None:
             self.process.terminate()

@@ -116,11 +116,8 @@ class Session(Scenarios):
         # Full screen covers the X screen; one of the program's own size shows
         # the picture unscaled in both modes, so the two runs compare pixel
         # for pixel.
-        display = Display(800, 600)
-        try:
+        with Display(800, 600) as display:
             self.persist_across_runs(display)
-        finally:
-            display.close()
 
     def persist_across_runs(self, display):
         with Lapvane(self.build_dir, display=display) as first:

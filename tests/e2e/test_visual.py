@@ -201,11 +201,8 @@ class Visual(Scenarios):
         # picture away must bring a whole one back. Full screen covers the X
         # screen: one of the program's own size shows the picture unscaled in
         # both modes, so they compare pixel for pixel.
-        display = Display(800, 600)
-        try:
+        with Display(800, 600) as display:
             self.still_screen_shows_its_picture(display)
-        finally:
-            display.close()
 
     def still_screen_shows_its_picture(self, display):
         with Lapvane(self.build_dir, display=display) as app:
