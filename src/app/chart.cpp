@@ -81,6 +81,8 @@ int CChart::LastFirstPoint() const { return std::max(m_data->GetCount() - Points
 
 void CChart::Refresh() { m_firstPoint = LastFirstPoint(); }
 
+void CChart::KeepInRange() { m_firstPoint = std::clamp(m_firstPoint, 0, LastFirstPoint()); }
+
 bool CChart::DialogOpen() const { return m_confirmation->IsVisible() || m_comments->IsVisible(); }
 
 void CChart::Update() {

@@ -38,6 +38,11 @@ public:
     // as many as fit at the current spacing (21 at the starting one). The
     // spacing keeps its value.
     void Refresh();
+    // After the newest solve is deleted: the view stays where the user put
+    // it, pulled back only as far as it must so that it never starts past
+    // the last full view. A view at the end therefore still ends with the
+    // newest solve; one scrolled back is left alone.
+    void KeepInRange();
     // Wheel input; nothing while the confirmation or comments dialog is open.
     void Update();
     // Draws the chart; hover, tooltip and right click are handled here, where

@@ -258,7 +258,7 @@ bool CSpinLap::Frame() {
                     if (m_data->DeleteLast()) {
                         m_timedOut = false;  // the attempt it named is gone
                         m_notches->Refresh();
-                        m_chart->Refresh();
+                        m_chart->KeepInRange();
                         Save();
                     }
                 }

@@ -409,6 +409,34 @@ TEST_F(ChartTest, RefreshMovesToTheEndAndKeepsTheSpacing) {
     EXPECT_FLOAT_EQ(dots[1].x, kLeft + 21.0f);
 }
 
+TEST_F(ChartTest, DeletingTheNewestSolveKeepsTheViewWhereItWas) {
+    struct Case {
+        const char* what;
+        int scrollBack;   // wheel steps up before the deletion
+        int firstShown;   // after it, of the 30 solves left
+    } cases[] = {
+        {"at the end: pulled back one, the newest still shown", 0, 9},
+        {"scrolled back: left where it was", 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.notches.clear();
+        AddRamp(31);
+        Build();
+        if (c.scrollBack) Wheel(-1, 300, 450, false, c.scrollBack);
+        session.notches.pop_back();
+        Recalculate();
+        chart->KeepInRange();
+        std::vector<Dot> dots = Points();
+        ASSERT_FALSE(dots.empty());
+        EXPECT_EQ(RampIndexAt(dots[0].y), c.firstShown);
+        if (c.scrollBack == 0) {
+            EXPECT_EQ(RampIndexAt(dots.back().y), 29);
+        }
+        chart.reset();
+    }
+}
+
 TEST_F(ChartTest, HoverNeedsTheCursorCloserThanFivePixels) {
     struct Case {
         float dx, dy;
