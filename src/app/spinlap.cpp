@@ -29,6 +29,20 @@
 
 namespace {
 
+// Where the timing screen draws its own texts, on the 800 x 600 picture; the
+// panels and buttons take their places from the pack's layout rectangles.
+constexpr float kCentreX = 400.0f;                    // session line, title and big timer
+constexpr float kSessionY = 24.0f;
+constexpr float kTitleY = 60.0f;                      // "SCRAMBLE", "GET READY!", "YOUR TIME"
+constexpr float kBigTimerY = 105.0f;
+constexpr float kScrambleX = 171.0f, kScrambleY = 142.0f, kScrambleWidth = 458.0f, kScrambleHeight = 188.0f;
+constexpr int kScrambleAlign = ALIGN_CENTER | ALIGN_MIDDLE;
+constexpr float kStatsX = 607.0f;                     // centre of the statistics column
+constexpr float kStatsFirstY = 350.0f, kStatsRowHeight = 20.0f;  // kind k sits at first + k * row
+constexpr float kStatsHoverLeft = 567.0f, kStatsHoverRight = 657.0f, kStatsHoverHeight = 18.0f;
+constexpr float kTableTitleX = 280.0f, kTableTitleY = 370.0f;  // "TIME-TABLE"
+constexpr float kVersionX = 794.0f, kVersionY = 581.0f;        // right-aligned
+
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kYellow = 0xFFFFFF00;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
@@ -449,27 +463,27 @@ void CSpinLap::Render() {
     if (m_background) m_background->RenderAtPosition();
     if (m_logo1) m_logo1->RenderAtPosition();
     if (m_logo2) m_logo2->RenderAtPosition();
-    if (m_fntVersion) m_fntVersion->RenderTextF(794.0f, 581.0f, 1, "v.%d.%d.%d%s", 0, 4, 339, "b");
+    if (m_fntVersion) m_fntVersion->RenderTextF(kVersionX, kVersionY, 1, "v.%d.%d.%d%s", 0, 4, 339, "b");
     if (m_note->IsVisible())
         m_note->Render();
     else if (m_fntTimerSmall)
-        m_fntTimerSmall->RenderTextF(400.0f, 24.0f, 2, "Session: %s", m_sessionLabel.c_str());
+        m_fntTimerSmall->RenderTextF(kCentreX, kSessionY, 2, "Session: %s", m_sessionLabel.c_str());
 
     CHumanTime human;
     switch (m_state) {
     case TIMING_SCRAMBLE:
-        if (m_fntTitle) m_fntTitle->RenderText(400.0f, 60.0f, 2, "SCRAMBLE");
+        if (m_fntTitle) m_fntTitle->RenderText(kCentreX, kTitleY, 2, "SCRAMBLE");
         if (m_fntScramble)
-            m_fntScramble->RenderBox(171.0f, 142.0f, 458.0f, 188.0f, 10, m_scramble.GetText().c_str());
+            m_fntScramble->RenderBox(kScrambleX, kScrambleY, kScrambleWidth, kScrambleHeight, kScrambleAlign, m_scramble.GetText().c_str());
         break;
     case TIMING_INSPECT:
     case TIMING_READY:
-        if (m_fntTitle) m_fntTitle->RenderText(400.0f, 60.0f, 2, "GET READY!");
-        if (m_fntTimerBig) m_fntTimerBig->RenderText(400.0f, 105.0f, 2, InspectionText().c_str());
+        if (m_fntTitle) m_fntTitle->RenderText(kCentreX, kTitleY, 2, "GET READY!");
+        if (m_fntTimerBig) m_fntTimerBig->RenderText(kCentreX, kBigTimerY, 2, InspectionText().c_str());
         break;
     default: {
-        if (m_fntTitle) m_fntTitle->RenderText(400.0f, 60.0f, 2, "YOUR TIME");
-        if (m_fntTimerBig) m_fntTimerBig->RenderText(400.0f, 105.0f, 2, BigTimeText().c_str());
+        if (m_fntTitle) m_fntTitle->RenderText(kCentreX, kTitleY, 2, "YOUR TIME");
+        if (m_fntTimerBig) m_fntTimerBig->RenderText(kCentreX, kBigTimerY, 2, BigTimeText().c_str());
         break;
     }
     }
@@ -481,10 +495,10 @@ void CSpinLap::Render() {
     m_engine->Input_GetCursor(&mouseX, &mouseY);
     bool dialogOpen = m_confirmation->IsVisible() || m_comments->IsVisible();
     for (int kind = 1; kind <= 7; ++kind) {
-        float y = 350.0f + 20.0f * kind;
+        float y = kStatsFirstY + kStatsRowHeight * kind;
         if (m_fntTimerSmall)
-            m_fntTimerSmall->RenderText(607.0f, y, 2, human.Format(m_data->GetStat(kind)).c_str());
-        if (kind <= 2 && !dialogOpen && qvxRect(567.0f, y, 657.0f, y + 18.0f).TestPoint(mouseX, mouseY)) {
+            m_fntTimerSmall->RenderText(kStatsX, y, 2, human.Format(m_data->GetStat(kind)).c_str());
+        if (kind <= 2 && !dialogOpen && qvxRect(kStatsHoverLeft, y, kStatsHoverRight, y + kStatsHoverHeight).TestPoint(mouseX, mouseY)) {
             const PuzzleSession* session = m_data->GetSession();
             if (session) {
                 int index = kind == 1 ? session->stats.bestIndex : session->stats.worstIndex;
@@ -495,7 +509,7 @@ void CSpinLap::Render() {
 
     m_puzzles->Render();
     m_notches->Render();
-    if (m_fntTitle2) m_fntTitle2->RenderText(280.0f, 370.0f, 2, "TIME-TABLE");
+    if (m_fntTitle2) m_fntTitle2->RenderText(kTableTitleX, kTableTitleY, 2, "TIME-TABLE");
     m_chart->Render();
     m_buttons->Render();
     m_notchesTooltip->Render();
