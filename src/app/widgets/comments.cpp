@@ -1,20 +1,16 @@
 #include "app/widgets/comments.h"
 
-#include "app/widgets/gui_button.h"
+#include "app/widgets/dialog_frame.h"
 #include "app/widgets/plain_key.h"
 #include "engine/core/platform.h"
 #include "engine/core/qvx.h"
-#include "engine/resources/resource_manager.h"
-#include "helpers/qvxGUIManager.h"
-#include "helpers/qvxSprite.h"
 #include "helpers/qvxxFont/qvxFontX.h"
 #include "session/profile_data.h"
 
 namespace {
 
-constexpr const char* kScript = "res/comments/resources";
-constexpr int kButtonOk = 1;
-constexpr int kButtonCancel = 2;
+constexpr int kButtonOk = CDialogFrame::kFirstButton;
+constexpr int kButtonCancel = CDialogFrame::kSecondButton;
 constexpr int kCharBackspace = 8;
 constexpr int kCharReturn = 13;
 constexpr int kCharEscape = 27;
@@ -38,27 +34,15 @@ Notch* FindNotch(int index) {
 
 CComments::CComments()
     : m_engine(Engine_Acquire()),
-      m_resources(std::make_unique<qvxResourceManager>(kScript)),
-      m_controls(std::make_unique<qvxGUIManager>()) {
-    m_controls->AddControl(
-        new CGUIButton(kButtonOk, WidgetAnimation(*m_resources, kScript, "btnOk"), nullptr, nullptr));
-    m_controls->AddControl(
-        new CGUIButton(kButtonCancel, WidgetAnimation(*m_resources, kScript, "btnCancel"), nullptr, nullptr));
-    m_black = WidgetSprite(*m_resources, kScript, "sprBlack");
-    m_dialog = WidgetSprite(*m_resources, kScript, "sprDialog");
-    m_title = WidgetFont(*m_resources, kScript, "fntTitle");
-    m_textBox = WidgetLayoutBox(*m_resources, kScript, "textBox");
-}
+      m_frame(std::make_unique<CDialogFrame>("res/comments/resources", "btnOk", "btnCancel")) {}
 
 CComments::~CComments() {
-    // The buttons draw from textures the resource manager owns: they go first.
-    m_controls.reset();
-    m_resources.reset();
+    m_frame.reset();
     m_engine->Engine_Release();
 }
 
 void CComments::Show(int index) {
-    if (!m_visible) m_controls->Restart();  // an answer needs input made while shown
+    if (!m_visible) m_frame->Restart();  // an answer needs input made while shown
     m_visible = true;
     m_index = index;
     m_blinkTime = 0.0f;
@@ -120,7 +104,7 @@ bool CComments::Update() {
         m_blinkTime = 0.0f;
     }
 
-    int button = m_controls->Update(dt);
+    int button = m_frame->UpdateButtons(dt);
     if (Type(PlainTypedChar(*m_engine))) button = kButtonOk;
 
     // Escape wins over whatever the mouse did in the same frame.
@@ -139,13 +123,12 @@ bool CComments::Update() {
 
 void CComments::Render() {
     if (!m_visible) return;
-    if (m_black) m_black->RenderAtPosition();
-    if (m_dialog) m_dialog->RenderAtPosition();
-    if (m_title) {
+    m_frame->RenderBackground();
+    if (qvxFontX* font = m_frame->GetFont()) {
         m_shown = m_editText;
         if (m_caretOn) m_shown.push_back(u'|');
-        m_title->RenderBox(m_textBox.x, m_textBox.y, m_textBox.width, m_textBox.height, ALIGN_LEFT | ALIGN_TOP,
-                           m_shown.c_str());
+        const WidgetBox& box = m_frame->GetTextBox();
+        font->RenderBox(box.x, box.y, box.width, box.height, ALIGN_LEFT | ALIGN_TOP, m_shown.c_str());
     }
-    m_controls->Render();
+    m_frame->RenderButtons();
 }

@@ -15,13 +15,9 @@
 #include <string>
 
 #include "app/shared_object.h"
-#include "app/widgets/widget_resources.h"
 
 class QVX;
-class qvxResourceManager;
-class qvxGUIManager;
-class qvxSprite;
-class qvxFontX;
+class CDialogFrame;
 
 class CComments : public SharedObject<CComments> {
 public:
@@ -61,12 +57,7 @@ private:
 
     QVX* m_engine;
     bool m_visible = false;
-    std::unique_ptr<qvxResourceManager> m_resources;
-    std::unique_ptr<qvxGUIManager> m_controls;
-    qvxSprite* m_black = nullptr;   // owned by m_resources
-    qvxSprite* m_dialog = nullptr;  // owned by m_resources
-    qvxFontX* m_title = nullptr;    // owned by m_resources
-    WidgetBox m_textBox;
+    std::unique_ptr<CDialogFrame> m_frame;
     std::u16string m_editText;
     std::u16string m_shown;  // the text as drawn, with the caret; reused every frame
     int m_index = 0;

@@ -13,17 +13,13 @@
 #include <string>
 
 #include "app/shared_object.h"
-#include "app/widgets/widget_resources.h"
 
 class QVX;
-class qvxResourceManager;
-class qvxGUIManager;
-class qvxSprite;
-class qvxFontX;
+class CDialogFrame;
 
 class CDialogConfirmation : public SharedObject<CDialogConfirmation> {
 public:
-    // Answers of Update.
+    // Answers of Update; yes and no are also the ids of their buttons.
     static constexpr int kNoAnswer = 0;
     static constexpr int kYes = 1;
     static constexpr int kNo = 2;
@@ -52,11 +48,6 @@ private:
     QVX* m_engine;
     bool m_visible = false;
     int m_kind = 0;
-    std::unique_ptr<qvxResourceManager> m_resources;
-    std::unique_ptr<qvxGUIManager> m_controls;
-    qvxSprite* m_black = nullptr;   // owned by m_resources
-    qvxSprite* m_dialog = nullptr;  // owned by m_resources
-    qvxFontX* m_title = nullptr;    // owned by m_resources
-    WidgetBox m_textBox;
+    std::unique_ptr<CDialogFrame> m_frame;
     std::string m_message;
 };
