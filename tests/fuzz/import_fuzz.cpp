@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (solve.puzzle < 0 || solve.puzzle >= kPuzzleCount) fuzz::Fail("a solve of no puzzle");
         if (!std::isfinite(notch.time) || notch.time < 0.0f) fuzz::Fail("an impossible time was accepted");
         if (notch.date < 0 || notch.date > importing::kMaxDate) fuzz::Fail("an impossible date was accepted");
-        if (notch.scramble.find_first_of("\r\n") != std::string::npos ||
-            notch.comments.find_first_of("\r\n") != std::string::npos)
+        if (notch.scramble.str().find_first_of("\r\n") != std::string::npos ||
+            notch.comments.str().find_first_of("\r\n") != std::string::npos)
             fuzz::Fail("a text keeps a line break");
     }
 

@@ -12,6 +12,14 @@ qvxAnimation CopyOf(const qvxAnimation* animation) {
     return animation ? *animation : qvxAnimation(nullptr, 1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
+// A frame size from a script in whole pixels. Sizes no int holds (infinite,
+// not a number, 1e30) become 0, which BuildHitMask refuses with a log line;
+// converting them as they are would be undefined.
+int WholePixels(float size) {
+    if (!(size > -2147483520.0f && size < 2147483520.0f)) return 0;
+    return static_cast<int>(size);
+}
+
 void StoredPosition(const qvxAnimation* animation, float* x, float* y) {
     *x = *y = 0.0f;
     if (animation) animation->GetPosition(x, y);
@@ -22,8 +30,8 @@ void StoredPosition(const qvxAnimation* animation, float* x, float* y) {
 CGUIBase::CGUIBase(int id, const qvxAnimation* animation, qvxFontX* font, const char* caption)
     : m_font(font),
       m_animation(CopyOf(animation)),
-      m_frameWidth(static_cast<int>(m_animation.GetWidth())),
-      m_frameHeight(static_cast<int>(m_animation.GetHeight())),
+      m_frameWidth(WholePixels(m_animation.GetWidth())),
+      m_frameHeight(WholePixels(m_animation.GetHeight())),
       m_local(0.0f, 0.0f, static_cast<float>(m_frameWidth), static_cast<float>(m_frameHeight)) {
     float x, y;
     StoredPosition(animation, &x, &y);
@@ -34,8 +42,8 @@ CGUIBase::CGUIBase(int id, const qvxAnimation* animation, qvxFontX* font, const 
 CGUIBase::CGUIBase(int id, float x, float y, const qvxAnimation* animation, qvxFontX* font, const char* caption)
     : m_font(font),
       m_animation(CopyOf(animation)),
-      m_frameWidth(static_cast<int>(m_animation.GetWidth())),
-      m_frameHeight(static_cast<int>(m_animation.GetHeight())),
+      m_frameWidth(WholePixels(m_animation.GetWidth())),
+      m_frameHeight(WholePixels(m_animation.GetHeight())),
       m_local(0.0f, 0.0f, static_cast<float>(m_frameWidth), static_cast<float>(m_frameHeight)) {
     Place(id, x, y, caption);
     if (!animation) s_engine->Log_Write("(EE) GUI control %d has no animation", id);

@@ -2,6 +2,7 @@
 // release through a GUI manager, frames, colours and offsets.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -168,6 +169,9 @@ TEST_F(ButtonTest, AHitMaskOfImpossibleSizeIsRefused) {
         {"zero width", 3, 0.0f, 32.0f},
         {"a billion frames", 1000000000, 64.0f, 32.0f},
         {"a huge frame", 2, 1e6f, 1e6f},
+        {"an infinite width", 2, std::numeric_limits<float>::infinity(), 32.0f},
+        {"a width that is not a number", 2, std::numeric_limits<float>::quiet_NaN(), 32.0f},
+        {"a width no int holds", 2, 1e30f, 32.0f},
     };
     for (const Case& c : cases) {
         qvxAnimation odd(tex, c.frames, 0.0f, 0.0f, 0.0f, c.width, c.height);
