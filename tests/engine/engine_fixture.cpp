@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <GL/gl.h>
+#include <SDL.h>
 
 #include <unistd.h>
 
@@ -201,6 +202,15 @@ std::vector<Rgba> ReadScreen() {
 
 Rgba ScreenPixel(const std::vector<Rgba>& screen, int x, int y) {
     return screen[static_cast<size_t>(y) * kWidth + x];
+}
+
+void PushMotion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<Uint16>(x);
+    event.motion.y = static_cast<Uint16>(y);
+    SDL_PushEvent(&event);
 }
 
 }  // namespace enginetest

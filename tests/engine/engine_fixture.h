@@ -62,4 +62,7 @@ Quad MakeQuad(qvxTexture* tex, float x, float y, float w, float h, uint32_t argb
 std::vector<Rgba> ReadScreen();
 Rgba ScreenPixel(const std::vector<Rgba>& screen, int x, int y);  // window coordinates
 
+// Queues a mouse motion to window pixel (x, y), as X would report it.
+void PushMotion(int x, int y);
+
 }  // namespace enginetest

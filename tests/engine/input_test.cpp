@@ -39,15 +39,6 @@ void PushButton(bool down, Uint8 button, Uint16 x = 10, Uint16 y = 10) {
     SDL_PushEvent(&event);
 }
 
-void PushMotion(Uint16 x, Uint16 y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
-    SDL_PushEvent(&event);
-}
-
 void PushActive(Uint8 state, bool gain) {
     SDL_Event event{};
     event.type = SDL_ACTIVEEVENT;

@@ -23,15 +23,6 @@ constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
 
-void PushMotion(Uint16 x, Uint16 y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
-    SDL_PushEvent(&event);
-}
-
 // The back buffer of the whole window, rows from the top.
 std::vector<Rgba> ReadWindow(int width, int height) {
     std::vector<Rgba> bottomUp(static_cast<size_t>(width) * height);
