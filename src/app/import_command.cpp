@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/folder_lock.h"
+#include "platform/folder_lock.h"
 #include "puzzles/catalogue.h"
 #include "session/solve_import.h"
 #include "session/storage.h"

@@ -11,16 +11,16 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/folder_lock.h"
 #include "app/import_command.h"
-#include "app/notches_tooltip.h"
+#include "app/panels/notches_tooltip.h"
 #include "app/spinlap.h"
-#include "app/window_scale.h"
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/tooltip.h"
+#include "app/window_scale.h"
 #include "engine/core/qvx.h"
-#include "engine/core/safe_file.h"
+#include "platform/folder_lock.h"
+#include "platform/safe_file.h"
 #include "session/profile_data.h"
 
 namespace {

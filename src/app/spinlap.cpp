@@ -2,28 +2,29 @@
 
 #include <cmath>
 
-#include "app/chart.h"
-#include "app/human_time.h"
-#include "app/notches.h"
-#include "app/notches_tooltip.h"
+#include "app/panels/chart.h"
+#include "app/panels/notches.h"
+#include "app/panels/notches_tooltip.h"
+#include "app/panels/puzzles.h"
 #include "app/screen_note.h"
-#include "app/window_scale.h"
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/gui_button.h"
 #include "app/widgets/plain_key.h"
 #include "app/widgets/tooltip.h"
 #include "app/widgets/widget_resources.h"
-#include "engine/core/platform.h"
+#include "app/window_scale.h"
+#include "base/file_name.h"
 #include "engine/core/qvx.h"
-#include "engine/resources/resource_manager.h"
 #include "helpers/qvxGUIManager.h"
 #include "helpers/qvxGUIObject.h"
 #include "helpers/qvxRect.h"
 #include "helpers/qvxSprite.h"
-#include "helpers/text_align.h"
 #include "helpers/qvxxFont/qvxFontX.h"
-#include "puzzles/puzzles.h"
+#include "helpers/text_align.h"
+#include "platform/clock.h"
+#include "resources/resource_manager.h"
+#include "session/human_time.h"
 #include "session/profile.h"
 #include "session/profile_data.h"
 
@@ -54,11 +55,6 @@ constexpr uint32_t kBars = 0xFF0C0E11;
 constexpr const char* kLogoSites[2] = {"https://www.worldcubeassociation.org/",
                                        "https://www.speedsolving.com/"};
 
-// The last part of a path: the notes name files, the folders are known.
-std::string FileName(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 }  // namespace
 
 CSpinLap::CSpinLap(CProfile::Clock clock)
@@ -68,7 +64,8 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
       m_comments(CComments::Instance()),
       m_notchesTooltip(CNotchesTooltip::Instance()),
       m_tooltip(CTooltip::Instance()),
-      m_resources(std::make_unique<qvxResourceManager>("res/resources")) {
+      m_resources(std::make_unique<qvxResourceManager>("res/resources")),
+      m_scramble([engine = m_engine](int min, int max) { return engine->Rand_Int(min, max); }) {
     m_cursor = m_resources->GetSprite("sprCursor");
     m_background = m_resources->GetSprite("sprBackground");
     m_logo1 = m_resources->GetSprite("sprLogoJX");
@@ -99,7 +96,10 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
 
     m_clock = clock ? std::move(clock) : CProfile::Clock(platform::MonotonicMs);
     m_lastFrameMs = m_clock();
-    m_profile = std::make_unique<CProfile>(m_clock);
+    const char* folder = m_engine->System_GetText(STATE_USER_FOLDER);
+    m_profile = std::make_unique<CProfile>(
+        folder ? folder : "", [engine = m_engine](const std::string& line) { engine->Log_Write("%s", line.c_str()); },
+        m_clock);
     m_profile->SelectPuzzle(puzzle);  // clamps to 0..10
     UpdateSessionLabel();
 

@@ -1,6 +1,7 @@
 #include "puzzles/scramble.h"
 
-#include "engine/core/qvx.h"
+#include <utility>
+
 #include "puzzles/catalogue.h"
 #include "puzzles/square1_table.h"
 
@@ -15,16 +16,14 @@ const int kPyraminxLength = 25;
 
 }  // namespace
 
-CScramble::CScramble() : m_engine(Engine_Acquire()) {}
-
-CScramble::~CScramble() { m_engine->Engine_Release(); }
+CScramble::CScramble(RandomInt random) : m_random(std::move(random)) {}
 
 std::string CScramble::Generate(unsigned type) {
     m_text.clear();
     if (type <= PUZZLE_7X7X7) {
         GenerateCube(type);
     } else if (type == PUZZLE_SQUARE_1) {
-        m_text = kSquare1Scrambles[m_engine->Rand_Int(0, kSquare1ScrambleCount - 1)];
+        m_text = kSquare1Scrambles[m_random(0, kSquare1ScrambleCount - 1)];
     } else if (type == PUZZLE_PYRAMINX) {
         GeneratePyraminx();
     } else {
@@ -42,7 +41,7 @@ void CScramble::GenerateCube(unsigned type) {
     int previous = -1;
     int written = 0;
     while (written < length) {
-        int face = m_engine->Rand_Int(0, 5);
+        int face = m_random(0, 5);
         if (type == PUZZLE_2X2X2) {
             int step = face - last;
             if (step >= -1 && step <= 1) continue;
@@ -53,14 +52,14 @@ void CScramble::GenerateCube(unsigned type) {
         last = face;
         if (written > 0) m_text += ' ';
         if (type == PUZZLE_6X6X6 || type == PUZZLE_7X7X7) {
-            int layer = m_engine->Rand_Int(0, 3);
+            int layer = m_random(0, 3);
             if (layer >= 2) m_text += static_cast<char>('0' + layer);
         }
         m_text += kCubeFaces[face];
         if (type == PUZZLE_4X4X4 || type == PUZZLE_5X5X5) {
-            if (m_engine->Rand_Int(0, 2) == 0) m_text += 'w';
+            if (m_random(0, 2) == 0) m_text += 'w';
         }
-        int suffix = m_engine->Rand_Int(0, 2);
+        int suffix = m_random(0, 2);
         if (suffix < 2) m_text += kCubeSuffixes[suffix];
         ++written;
     }
@@ -70,14 +69,14 @@ void CScramble::GeneratePyraminx() {
     int last = -1;
     int written = 0;
     while (written < kPyraminxLength) {
-        int tip = m_engine->Rand_Int(0, 3);
+        int tip = m_random(0, 3);
         if (tip == last) continue;
         last = tip;
         if (written > 0) m_text += ' ';
         // Seven in ten moves turn the whole corner (upper case), the rest
         // only the tip (lower case).
-        m_text += m_engine->Rand_Int(0, 9) <= 6 ? kPyraminxUpper[tip] : kPyraminxLower[tip];
-        if (m_engine->Rand_Int(0, 9) <= 4) m_text += '\'';
+        m_text += m_random(0, 9) <= 6 ? kPyraminxUpper[tip] : kPyraminxLower[tip];
+        if (m_random(0, 9) <= 4) m_text += '\'';
         ++written;
     }
 }

@@ -1,17 +1,20 @@
 // CScramble: the scramble text shown before each solve. Random move sequences
 // for the six cubes and the Pyraminx, a prepared sequence for the Square-1,
-// "n/a" for the other types. All randomness comes from the engine's Rand_Int,
-// drawn in a fixed order, so a seeded engine gives a reproducible scramble.
+// "n/a" for the other types. All randomness comes from the random function
+// it is given (the program gives the engine's Rand_Int), drawn in a fixed
+// order, so a seeded generator gives a reproducible scramble.
 #pragma once
 
+#include <functional>
 #include <string>
-
-class QVX;
 
 class CScramble {
 public:
-    CScramble();
-    virtual ~CScramble();
+    // A whole number from `min` to `max`, both included.
+    using RandomInt = std::function<int(int min, int max)>;
+
+    explicit CScramble(RandomInt random);
+    virtual ~CScramble() = default;
     CScramble(const CScramble&) = delete;
     CScramble& operator=(const CScramble&) = delete;
 
@@ -24,6 +27,6 @@ private:
     void GenerateCube(unsigned type);
     void GeneratePyraminx();
 
-    QVX* m_engine;       // own reference, released in the destructor
+    RandomInt m_random;
     std::string m_text;  // the current scramble
 };

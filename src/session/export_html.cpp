@@ -1,6 +1,6 @@
 #include "session/export_html.h"
 
-#include "app/human_time.h"
+#include "session/human_time.h"
 
 namespace {
 

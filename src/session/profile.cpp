@@ -10,11 +10,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/human_time.h"
-#include "engine/core/platform.h"
-#include "engine/core/qvx.h"
-#include "engine/core/safe_file.h"
+#include "base/file_name.h"
+#include "base/text_format.h"
+#include "platform/clock.h"
+#include "platform/safe_file.h"
 #include "session/export_html.h"
+#include "session/human_time.h"
 #include "session/profile_data.h"
 #include "session/storage.h"
 
@@ -33,20 +34,6 @@ bool Exists(const std::string& path) {
 bool IsFolder(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::string NameOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Says it in the log and on standard error: the log lives in the data folder
-// and may be what is failing.
-template <typename... Args>
-void Report(QVX* engine, const char* format, Args... args) {
-    engine->Log_Write(format, args...);
-    std::fprintf(stderr, format, args...);
-    std::fputc('\n', stderr);
 }
 
 // Pages are never replaced: the second page of a minute gets "-2", and so on.
@@ -76,14 +63,13 @@ bool CopyToNewFile(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-CProfile::CProfile() : CProfile(Clock(platform::MonotonicMs)) {}
-
-CProfile::CProfile(Clock clock)
-    : m_engine(Engine_Acquire()), m_data(CProfileData::Instance()), m_clock(std::move(clock)) {
-    const char* folder = m_engine->System_GetText(STATE_USER_FOLDER);
-    m_folder = folder ? folder : "";
+CProfile::CProfile(std::string folder, Log log, Clock clock)
+    : m_log(log ? std::move(log) : Log([](const std::string&) {})),
+      m_folder(std::move(folder)),
+      m_data(CProfileData::Instance()),
+      m_clock(clock ? std::move(clock) : Clock(platform::MonotonicMs)) {
     if (m_folder.empty()) {
-        m_engine->Log_Write("(EE) Profile: no per-user folder, the session will not be stored");
+        m_log("(EE) Profile: no per-user folder, the session will not be stored");
     } else {
         m_path = m_folder + "/spinlap.profile";
     }
@@ -115,9 +101,14 @@ void CProfile::SaveElsewhere(const char* reason) {
     std::string other = m_path + ".new";
     for (int number = 2; Exists(other) && number <= 1000; ++number) other = m_path + ".new." + std::to_string(number);
     m_savePath = other;
-    Report(m_engine, "(EE) Profile: %s could not be read (%s); it is left as it is, and the solves of this run are "
-                     "saved to %s",
-           m_path.c_str(), reason, m_savePath.c_str());
+    Report(FormatText("(EE) Profile: %s could not be read (%s); it is left as it is, and the solves of this run "
+                      "are saved to %s",
+                      m_path.c_str(), reason, m_savePath.c_str()));
+}
+
+void CProfile::Report(const std::string& line) {
+    m_log(line);
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void CProfile::KeepDamagedFile(size_t unusedLines) {
@@ -132,9 +123,9 @@ void CProfile::KeepDamagedFile(size_t unusedLines) {
         std::string copy = m_path + ".damaged" + (attempt > 1 ? "." + std::to_string(attempt) : "");
         if (IsRegularFile(copy)) continue;
         if (CopyToNewFile(m_path, copy)) {
-            m_engine->Log_Write("(WW) Profile: %s could not be read whole (%zu of %zu lines make solves); "
-                                "it is kept as %s",
-                                m_path.c_str(), 3 * notches, lines, copy.c_str());
+            m_log(FormatText("(WW) Profile: %s could not be read whole (%zu of %zu lines make solves); "
+                             "it is kept as %s",
+                             m_path.c_str(), 3 * notches, lines, copy.c_str()));
             return;
         }
         break;
@@ -153,7 +144,6 @@ CProfile::~CProfile() {
     }
     // The shared object must not keep pointing into sessions about to go.
     if (OwnsAttachedSession()) m_data->Attach(nullptr);
-    m_engine->Engine_Release();
 }
 
 bool CProfile::OwnsAttachedSession() const {
@@ -169,8 +159,8 @@ bool CProfile::Save() {
     errno = 0;
     if (storage.Save(m_savePath, m_sessions)) return true;
     const char* reason = errno != 0 ? std::strerror(errno) : "unknown error";
-    Report(m_engine, "(EE) Profile: could not save %s (%s); the file keeps what was saved before",
-           m_savePath.c_str(), reason);
+    Report(FormatText("(EE) Profile: could not save %s (%s); the file keeps what was saved before",
+                      m_savePath.c_str(), reason));
     return false;
 }
 
@@ -314,7 +304,7 @@ bool CProfile::ExportHtml() {
 }
 
 bool CProfile::FailExport(const std::string& page, const char* reason) {
-    m_exportError = NameOf(page) + ": " + reason;
-    Report(m_engine, "(EE) Export: could not write %s (%s); the session is kept", page.c_str(), reason);
+    m_exportError = FileName(page) + ": " + reason;
+    Report(FormatText("(EE) Export: could not write %s (%s); the session is kept", page.c_str(), reason));
     return false;
 }

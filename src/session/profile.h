@@ -3,6 +3,9 @@
 // "spinlap.profile" when constructed and saves them when destroyed, switches
 // the shared CProfileData between puzzle sessions, times solves into the
 // current puzzle's list, starts new sessions and exports them to HTML.
+//
+// It knows no engine: the per-user folder and where log lines go are given
+// by whoever makes it.
 #pragma once
 
 #include <cstdint>
@@ -11,16 +14,18 @@
 
 #include "session/session_records.h"
 
-class QVX;
 class CProfileData;
 
 class CProfile {
 public:
     // Milliseconds from a monotonic clock; tests pass their own.
     using Clock = std::function<double()>;
+    // Takes one line for the program's log, without its line break.
+    using Log = std::function<void(const std::string& line)>;
 
-    CProfile();
-    explicit CProfile(Clock clock);
+    // `folder`: the per-user folder, empty when there is none (nothing is
+    // then stored). An empty `clock` takes the system's monotonic clock.
+    CProfile(std::string folder, Log log, Clock clock = {});
     virtual ~CProfile();  // saves, and prints the time the save took
     CProfile(const CProfile&) = delete;
     CProfile& operator=(const CProfile&) = delete;
@@ -94,9 +99,12 @@ private:
     void SaveElsewhere(const char* reason);
     std::string PageTemporaryBase() const;  // pages are written to "<this>.tmp-XXXXXX" first
     bool FailExport(const std::string& page, const char* reason);  // logs; always false
+    // Says it in the log and on standard error: the log lives in the data
+    // folder and may be what is failing.
+    void Report(const std::string& line);
 
-    QVX* m_engine;              // own reference, released in the destructor
-    std::string m_folder;       // per-user folder; empty when the engine has none
+    Log m_log;
+    std::string m_folder;       // per-user folder; empty when there is none
     std::string m_path;         // m_folder + "/spinlap.profile"
     int m_current = kNoPuzzle;
     CProfileData* m_data;       // the shared instance, not owned

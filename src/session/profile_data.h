@@ -4,7 +4,7 @@
 // its statistics. The profile (CProfile) owns the sessions and attaches them.
 #pragma once
 
-#include "app/shared_object.h"
+#include "base/shared_object.h"
 #include "session/session_records.h"
 
 // The shared object (Instance) starts with no session attached; tests call

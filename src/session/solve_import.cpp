@@ -5,7 +5,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "engine/core/platform.h"
+#include "base/utf8.h"
 #include "puzzles/catalogue.h"
 #include "session/import_cstimer.h"
 #include "session/import_twisty.h"
@@ -92,7 +92,7 @@ std::string CleanText(const std::string& text, size_t maxChars) {
     const unsigned char* at = reinterpret_cast<const unsigned char*>(spaced.c_str());
     size_t chars = 0;
     while (*at && chars < maxChars) {
-        platform::AppendUtf8(out, platform::NextCodePoint(at));
+        utf8::AppendUtf8(out, utf8::NextCodePoint(at));
         ++chars;
     }
     const size_t first = out.find_first_not_of(' ');

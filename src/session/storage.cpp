@@ -11,7 +11,7 @@
 #include <ctime>
 #include <string_view>
 
-#include "engine/core/safe_file.h"
+#include "platform/safe_file.h"
 
 namespace {
 

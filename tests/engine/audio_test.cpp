@@ -4,7 +4,7 @@
 
 #include <dlfcn.h>
 
-#include "engine_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace enginetest {
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/resources/resource_manager.h"
-#include "engine_fixture.h"
 #include "helpers/qvxAnimation.h"
 #include "helpers/qvxFont.h"
 #include "helpers/qvxSprite.h"
+#include "resources/resource_manager.h"
+#include "support/engine_fixture.h"
 
 namespace enginetest {
 namespace {

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine_fixture.h"
 #include "helpers/qvxSprite.h"
 #include "helpers/qvxxFont/qvxFontX.h"
+#include "support/engine_fixture.h"
 
 namespace enginetest {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "engine/core/event_stamps.h"
-#include "engine/core/platform.h"
-#include "engine_fixture.h"
+#include "platform/clock.h"
+#include "support/engine_fixture.h"
 
 namespace enginetest {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "engine_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace enginetest {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "engine_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace enginetest {
 namespace {

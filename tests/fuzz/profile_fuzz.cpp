@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/human_time.h"
 #include "fuzz_support.h"
 #include "session/export_html.h"
+#include "session/human_time.h"
 #include "session/profile_data.h"
 #include "session/storage.h"
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/widgets/gui_button.h"
-#include "engine/resources/resource_manager.h"
 #include "fuzz_support.h"
 #include "helpers/qvxAnimation.h"
 #include "helpers/qvxDistortionMesh.h"
@@ -20,6 +19,7 @@
 #include "helpers/qvxSprite.h"
 #include "helpers/qvxStringTable.h"
 #include "helpers/qvxxFont/qvxFontX.h"
+#include "resources/resource_manager.h"
 
 namespace {
 

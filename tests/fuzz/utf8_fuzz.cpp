@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/platform.h"
+#include "base/utf8.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -27,19 +27,19 @@ bool IsWellFormedUtf16(const std::u16string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The bytes as UTF-8.
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::u16string wide = platform::Utf8ToUtf16(bytes);
+    const std::u16string wide = utf8::Utf8ToUtf16(bytes);
     if (wide.size() > bytes.size()) fuzz::Fail("more UTF-16 units than input bytes");
     if (!IsWellFormedUtf16(wide)) fuzz::Fail("UTF-8 decoding produced an unpaired surrogate");
-    const std::string narrow = platform::Utf16ToUtf8(wide);
-    if (platform::Utf8ToUtf16(narrow) != wide) fuzz::Fail("re-decoding the encoded text changed it");
+    const std::string narrow = utf8::Utf16ToUtf8(wide);
+    if (utf8::Utf8ToUtf16(narrow) != wide) fuzz::Fail("re-decoding the encoded text changed it");
 
     // The same bytes as UTF-16 code units, lone surrogates included.
     std::u16string units;
     for (size_t i = 0; i + 1 < size; i += 2) units.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
-    const std::string encoded = platform::Utf16ToUtf8(units);
-    const std::u16string decoded = platform::Utf8ToUtf16(encoded);
+    const std::string encoded = utf8::Utf16ToUtf8(units);
+    const std::u16string decoded = utf8::Utf8ToUtf16(encoded);
     if (!IsWellFormedUtf16(decoded)) fuzz::Fail("encoded text decodes to an unpaired surrogate");
     if (IsWellFormedUtf16(units) && decoded != units) fuzz::Fail("well-formed UTF-16 did not survive a round trip");
-    if (platform::Utf16ToUtf8(decoded) != encoded) fuzz::Fail("UTF-16 encoding is not stable");
+    if (utf8::Utf16ToUtf8(decoded) != encoded) fuzz::Fail("UTF-16 encoding is not stable");
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include "app/widgets/dialog_frame.h"
 #include "app/widgets/plain_key.h"
-#include "engine/core/platform.h"
+#include "base/utf8.h"
 #include "engine/core/qvx.h"
 #include "helpers/qvxxFont/qvxFontX.h"
 #include "session/profile_data.h"
@@ -51,7 +51,7 @@ void CComments::Show(int index) {
     m_editText.clear();
     const Notch* notch = FindNotch(index);
     if (!notch) return;
-    for (char16_t unit : platform::Utf8ToUtf16(notch->comments.str())) {
+    for (char16_t unit : utf8::Utf8ToUtf16(notch->comments.str())) {
         if (IsControl(unit)) continue;
         if (m_editText.size() == kMaxLength) break;
         // A pair cut in half at the limit would be stored as a replacement
@@ -89,7 +89,7 @@ void CComments::Close(bool store) {
     m_stored = false;
     if (!store) return;
     if (Notch* notch = FindNotch(m_index)) {
-        notch->comments = platform::Utf16ToUtf8(m_editText);
+        notch->comments = utf8::Utf16ToUtf8(m_editText);
         m_stored = true;
     }
 }

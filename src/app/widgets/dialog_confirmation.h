@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/shared_object.h"
+#include "base/shared_object.h"
 
 class QVX;
 class CDialogFrame;

@@ -1,9 +1,9 @@
 #include "app/widgets/dialog_frame.h"
 
 #include "app/widgets/gui_button.h"
-#include "engine/resources/resource_manager.h"
 #include "helpers/qvxGUIManager.h"
 #include "helpers/qvxSprite.h"
+#include "resources/resource_manager.h"
 
 CDialogFrame::CDialogFrame(const char* script, const char* firstButton, const char* secondButton)
     : m_resources(std::make_unique<qvxResourceManager>(script)), m_controls(std::make_unique<qvxGUIManager>()) {

@@ -4,9 +4,9 @@
 
 #include "app/widgets/widget_resources.h"
 #include "engine/core/qvx.h"
-#include "engine/resources/resource_manager.h"
 #include "helpers/qvxSprite.h"
 #include "helpers/qvxxFont/qvxFontX.h"
+#include "resources/resource_manager.h"
 #include "session/profile_data.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "app/shared_object.h"
 #include "app/widgets/tooltip_fade.h"
+#include "base/shared_object.h"
 
 class QVX;
 class qvxResourceManager;

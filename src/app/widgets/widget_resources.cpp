@@ -1,8 +1,8 @@
 #include "app/widgets/widget_resources.h"
 
-#include "engine/resources/resource_manager.h"
 #include "helpers/qvxAnimation.h"
 #include "helpers/qvxSprite.h"
+#include "resources/resource_manager.h"
 
 namespace {
 

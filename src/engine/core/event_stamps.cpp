@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "engine/core/platform.h"
+#include "platform/clock.h"
 
 namespace {
 // SDL's filter is a plain function without a user pointer; this says which

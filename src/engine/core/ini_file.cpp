@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/safe_file.h"
+#include "platform/safe_file.h"
 
 void CIniSection::Set(const std::string& key, const std::string& value) {
     if (key.empty()) return;

@@ -4,8 +4,8 @@
 #include <X11/Xlib.h>
 
 #include "engine/core/qvx_main.h"
-#include "engine/core/platform.h"
-#include "engine/core/stop_signal.h"
+#include "platform/clock.h"
+#include "platform/stop_signal.h"
 
 static_assert(InputState::kKeyCount == SDLK_LAST, "the key table mirrors SDL's");
 

@@ -9,8 +9,10 @@
 #include <ctime>
 
 #include "engine/core/engine_instance.h"
-#include "engine/core/platform.h"
-#include "engine/core/stop_signal.h"
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "platform/spawn.h"
+#include "platform/stop_signal.h"
 
 QVX_main::QVX_main() {
     uint32_t now = Ticks();

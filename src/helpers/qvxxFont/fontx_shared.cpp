@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/core/platform.h"
+#include "base/utf8.h"
 #include "engine/core/qvx.h"
 
 namespace fontx {
@@ -88,7 +88,7 @@ size_t DecodeUtf8(const char* utf8, char16_t* out) {
     size_t n = 0;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8 ? utf8 : "");
     while (*p) {
-        uint32_t cp = platform::NextCodePoint(p);
+        uint32_t cp = utf8::NextCodePoint(p);
         if (cp >= 0x10000) {
             cp -= 0x10000;
             if (out) {
@@ -129,7 +129,7 @@ const char16_t* FormatWide(const char16_t* format, va_list args) {
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = 0xFFFD;
         }
-        platform::AppendUtf8(fmt, cp);
+        utf8::AppendUtf8(fmt, cp);
     }
     fmt.push_back(0);
     return ToWide(FormatNarrow(fmt.data(), args));

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
-#include "app/folder_lock.h"
+#include "platform/folder_lock.h"
 #include "session/storage.h"
 #include "support/temp_files.h"
 

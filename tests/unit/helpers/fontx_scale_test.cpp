@@ -8,7 +8,7 @@
 
 #include "helpers/qvxSprite.h"
 #include "helpers/qvxxFont/qvxFontX.h"
-#include "fontx_test_support.h"
+#include "support/fontx_test_support.h"
 
 namespace {
 

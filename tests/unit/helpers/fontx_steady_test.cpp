@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "fontx_test_support.h"
 #include "helpers/qvxxFont/qvxFontX.h"
+#include "support/fontx_test_support.h"
 
 namespace {
 std::atomic<bool> g_counting{false};

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/texture_list.h"
-#include "fontx_test_support.h"
 #include "helpers/qvxxFont/qvxFontX.h"
+#include "support/fontx_test_support.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "engine/core/texture_list.h"
-#include "fontx_test_support.h"
 #include "helpers/qvxSprite.h"
 #include "helpers/qvxxFont/qvxFontX.h"
+#include "support/fontx_test_support.h"
 
 namespace {
 

@@ -11,24 +11,9 @@
 #include "puzzles/catalogue.h"
 #include "puzzles/scramble.h"
 #include "puzzles/square1_table.h"
-#include "support/fake_engine.h"
+#include "support/test_random.h"
 
 namespace {
-
-// Answers Rand_Int from a script while it lasts, then from the fake's own
-// generator, and records every range asked for.
-class ScriptedEngine : public FakeEngine {
-public:
-    int Rand_Int(int min, int max) override {
-        ranges.emplace_back(min, max);
-        if (script.empty()) return FakeEngine::Rand_Int(min, max);
-        int value = script.front();
-        script.pop_front();
-        return value;
-    }
-    std::deque<int> script;
-    std::vector<std::pair<int, int>> ranges;
-};
 
 std::vector<std::string> Split(const std::string& text) {
     std::vector<std::string> moves;
@@ -66,40 +51,37 @@ TEST(Scramble, DrawsInTheStatedOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedEngine engine;
-        engine.Install();
-        engine.script = c.script;
-        CScramble scramble;
+        TestRandom random;
+        random.script = c.script;
+        CScramble scramble(random.Function());
         const std::string text = scramble.Generate(c.type);
         EXPECT_EQ(text.compare(0, std::string(c.prefix).size() + 1, std::string(c.prefix) + " "), 0) << text;
-        ASSERT_GE(engine.ranges.size(), c.ranges.size());
-        EXPECT_EQ(Ranges(engine.ranges.begin(), engine.ranges.begin() + c.ranges.size()), c.ranges);
+        ASSERT_GE(random.ranges.size(), c.ranges.size());
+        EXPECT_EQ(Ranges(random.ranges.begin(), random.ranges.begin() + c.ranges.size()), c.ranges);
         EXPECT_EQ(scramble.GetText(), text);
     }
 }
 
 TEST(Scramble, Square1PicksARowOfTheTable) {
     for (int row : {0, 42, kSquare1ScrambleCount - 1}) {
-        ScriptedEngine engine;
-        engine.Install();
-        engine.script = {row};
-        CScramble scramble;
+        TestRandom random;
+        random.script = {row};
+        CScramble scramble(random.Function());
         EXPECT_EQ(scramble.Generate(PUZZLE_SQUARE_1), kSquare1Scrambles[row]);
-        EXPECT_EQ(engine.ranges, (Ranges{{0, kSquare1ScrambleCount - 1}}));
+        EXPECT_EQ(random.ranges, (Ranges{{0, kSquare1ScrambleCount - 1}}));
     }
 }
 
 TEST(Scramble, TypesWithoutAGeneratorReadNotAvailable) {
     for (unsigned type : {8u, 9u, 10u, 11u, 1000u, 0xFFFFFFFFu}) {
-        ScriptedEngine engine;
-        engine.Install();
-        CScramble scramble;
+        TestRandom random;
+        CScramble scramble(random.Function());
         scramble.Generate(PUZZLE_3X3X3);
         EXPECT_EQ(scramble.Generate(type), "n/a") << type;
         EXPECT_EQ(scramble.GetText(), "n/a");
-        engine.ranges.clear();
+        random.ranges.clear();
         scramble.Generate(type);
-        EXPECT_TRUE(engine.ranges.empty()) << "no draw for type " << type;
+        EXPECT_TRUE(random.ranges.empty()) << "no draw for type " << type;
     }
 }
 
@@ -119,11 +101,10 @@ bool ParseCubeMove(const std::string& move, char* digit, int* face, bool* wide) 
 
 TEST(Scramble, CubeScramblesKeepTheirRulesOverManySeeds) {
     const size_t lengths[] = {15, 25, 40, 60, 80, 100};
-    FakeEngine engine;
-    engine.Install();
-    CScramble scramble;
+    TestRandom random;
+    CScramble scramble(random.Function());
     for (uint32_t seed = 1; seed <= 300; ++seed) {
-        engine.Rand_Seed(seed);
+        random.Seed(seed);
         for (unsigned type = 0; type <= 5; ++type) {
             const std::string text = scramble.Generate(type);
             SCOPED_TRACE("type " + std::to_string(type) + ": " + text);
@@ -157,13 +138,12 @@ TEST(Scramble, CubeScramblesKeepTheirRulesOverManySeeds) {
 }
 
 TEST(Scramble, PyraminxScramblesKeepTheirRulesOverManySeeds) {
-    FakeEngine engine;
-    engine.Install();
-    CScramble scramble;
+    TestRandom random;
+    CScramble scramble(random.Function());
     const std::string upper = "LRUB", lower = "lrub";
     int lowerCount = 0, total = 0;
     for (uint32_t seed = 1; seed <= 300; ++seed) {
-        engine.Rand_Seed(seed);
+        random.Seed(seed);
         const std::string text = scramble.Generate(PUZZLE_PYRAMINX);
         SCOPED_TRACE(text);
         const std::vector<std::string> moves = Split(text);
@@ -188,13 +168,12 @@ TEST(Scramble, PyraminxScramblesKeepTheirRulesOverManySeeds) {
 }
 
 TEST(Scramble, Square1ScramblesAreRowsOfTheTable) {
-    FakeEngine engine;
-    engine.Install();
-    CScramble scramble;
+    TestRandom random;
+    CScramble scramble(random.Function());
     const std::set<std::string> rows(kSquare1Scrambles, kSquare1Scrambles + kSquare1ScrambleCount);
     std::set<std::string> seen;
     for (uint32_t seed = 1; seed <= 500; ++seed) {
-        engine.Rand_Seed(seed);
+        random.Seed(seed);
         const std::string text = scramble.Generate(PUZZLE_SQUARE_1);
         EXPECT_EQ(rows.count(text), 1u) << text;
         seen.insert(text);

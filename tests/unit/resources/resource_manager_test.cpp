@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "engine/resources/resource_manager.h"
 #include "helpers/qvxAnimation.h"
 #include "helpers/qvxSprite.h"
 #include "helpers/qvxxFont/qvxFontX.h"
+#include "resources/resource_manager.h"
 #include "support/fake_engine.h"
 
 namespace {

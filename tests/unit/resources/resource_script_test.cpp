@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/resources/r_file_kinds.h"
-#include "engine/resources/r_sprite.h"
-#include "engine/resources/resource_manager.h"
 #include "helpers/qvxAnimation.h"
+#include "resources/r_file_kinds.h"
+#include "resources/r_sprite.h"
+#include "resources/resource_manager.h"
 #include "support/fake_engine.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/resources/script_lexer.h"
+#include "resources/script_lexer.h"
 #include "support/fake_engine.h"
 
 namespace {

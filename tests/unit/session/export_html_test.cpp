@@ -11,8 +11,7 @@
 #include "session/profile.h"
 #include "session/profile_data.h"
 #include "session/storage.h"
-#include "session_test_support.h"
-#include "support/fake_engine.h"
+#include "support/session_test_support.h"
 
 namespace {
 
@@ -20,8 +19,6 @@ class ExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CProfileData::DestroyInstance();
-        m_engine.userFolder = m_folder.Path();
-        m_engine.Install();
     }
     void TearDown() override { CProfileData::DestroyInstance(); }
 
@@ -35,7 +32,7 @@ protected:
     void WithProfile(Body body) {
         testing::internal::CaptureStdout();
         {
-            CProfile profile([] { return 0.0; });
+            CProfile profile(m_folder.Path(), m_log.Sink(), [] { return 0.0; });
             body(profile);
         }
         testing::internal::GetCapturedStdout();
@@ -43,7 +40,7 @@ protected:
 
     ScopedTimeZone m_zone{"UTC"};
     TempFolder m_folder;
-    FakeEngine m_engine;
+    LogLines m_log;
 };
 
 const char* const kExpectedPage =
@@ -105,7 +102,7 @@ TEST_F(ExportTest, ThePageMatchesByteForByte) {
     const std::string expectedPath = m_folder.File("session-2026.06.09-1013.html");
     testing::internal::CaptureStdout();
     {
-        CProfile profile([] { return 0.0; });
+        CProfile profile(m_folder.Path(), m_log.Sink(), [] { return 0.0; });
         profile.SelectPuzzle(0);
         EXPECT_EQ(profile.GetExportPath(), expectedPath);
         EXPECT_TRUE(profile.ExportHtml());

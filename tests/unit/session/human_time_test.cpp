@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/human_time.h"
-#include "session_test_support.h"
+#include "session/human_time.h"
+#include "support/session_test_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "puzzles/catalogue.h"
 #include "puzzles/scramble.h"
 #include "session/notch_text.h"
-#include "support/fake_engine.h"
+#include "support/test_random.h"
 
 namespace {
 
@@ -76,9 +76,8 @@ TEST(NotchText, AssignAndClearReplaceTheText) {
 // must stay small. Every move the generator writes is one byte, plus the
 // count of the bytes in front.
 TEST(NotchText, TheProgramsScramblesTakeOneByteAMove) {
-    FakeEngine engine;
-    engine.Install();
-    CScramble scramble;
+    TestRandom random;
+    CScramble scramble(random.Function());
     for (unsigned type = 0; type < kPuzzleCount; ++type) {
         for (int round = 0; round < 300; ++round) {
             const std::string text = scramble.Generate(type);

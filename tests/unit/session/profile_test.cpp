@@ -10,8 +10,7 @@
 #include "session/profile.h"
 #include "session/profile_data.h"
 #include "session/storage.h"
-#include "session_test_support.h"
-#include "support/fake_engine.h"
+#include "support/session_test_support.h"
 
 namespace {
 
@@ -21,8 +20,7 @@ class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CProfileData::DestroyInstance();
-        m_engine.userFolder = m_folder.Path();
-        m_engine.Install();
+        m_userFolder = m_folder.Path();
     }
     void TearDown() override { CProfileData::DestroyInstance(); }
 
@@ -49,7 +47,8 @@ protected:
     static CProfileData* Data() { return CProfileData::Instance(); }
 
     TempFolder m_folder;
-    FakeEngine m_engine;
+    std::string m_userFolder;  // the profile's folder
+    LogLines m_log;
     double m_nowMs = 1000.0;
 };
 
@@ -57,7 +56,7 @@ TEST_F(ProfileTest, FirstStartWithoutAFileIsANewEmptySession) {
     const int64_t before = std::time(nullptr);
     testing::internal::CaptureStdout();
     {
-        CProfile profile(Clock());
+        CProfile profile(m_userFolder, m_log.Sink(), Clock());
         const int64_t after = std::time(nullptr);
         EXPECT_GE(profile.GetSessionStart(), before);
         EXPECT_LE(profile.GetSessionStart(), after);
@@ -71,7 +70,6 @@ TEST_F(ProfileTest, FirstStartWithoutAFileIsANewEmptySession) {
     EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::MatchesRegex("Saved in: [0-9]+ milliseconds\n"));
     // The file written at exit has all eleven sections, even empty.
     EXPECT_EQ(ReadFile(ProfilePath()), CStorage::Compose(PuzzleSessions()));
-    EXPECT_EQ(m_engine.releases, 1);
 }
 
 TEST_F(ProfileTest, SessionStartIsTheOldestNotchLoaded) {
@@ -87,7 +85,7 @@ TEST_F(ProfileTest, SessionStartIsTheOldestNotchLoaded) {
     stored[8].notches = {fiveDays, threeDays};
     WriteProfile(stored);
 
-    CProfile profile(Clock());
+    CProfile profile(m_userFolder, m_log.Sink(), Clock());
     EXPECT_EQ(profile.GetSessionStart(), now - 5 * 86400);
     profile.SelectPuzzle(8);
     EXPECT_EQ(Data()->GetCount(), 2);
@@ -104,7 +102,7 @@ TEST_F(ProfileTest, SelectPuzzleClampsAttachesAndRecalculates) {
         stored[index].notches = {notch};
     }
     WriteProfile(stored);
-    CProfile profile(Clock());
+    CProfile profile(m_userFolder, m_log.Sink(), Clock());
     struct Case {
         int asked;
         int current;
@@ -120,7 +118,7 @@ TEST_F(ProfileTest, SelectPuzzleClampsAttachesAndRecalculates) {
 }
 
 TEST_F(ProfileTest, ARunningSolvePassingTheWorstTimeBecomesTheWorst) {
-    CProfile profile(Clock());
+    CProfile profile(m_userFolder, m_log.Sink(), Clock());
     profile.SelectPuzzle(1);
     Solve(profile, 10);
     Solve(profile, 20);
@@ -147,7 +145,7 @@ TEST_F(ProfileTest, ARunningSolvePassingTheWorstTimeBecomesTheWorst) {
 }
 
 TEST_F(ProfileTest, AStartedSolveIsANewNotchDatedNow) {
-    CProfile profile(Clock());
+    CProfile profile(m_userFolder, m_log.Sink(), Clock());
     profile.SelectPuzzle(7);
     const int64_t before = std::time(nullptr);
     profile.SetRunning(true, "r' U");
@@ -176,7 +174,7 @@ TEST_F(ProfileTest, AStartedSolveIsANewNotchDatedNow) {
 // Competition inspection: a late start is penalised while the clock runs; an
 // attempt that never started is a DNF of time 0, and never disturbs a solve.
 TEST_F(ProfileTest, AnAttemptThatNeverStartedIsADnfAndALateStartAPlusTwo) {
-    CProfile profile(Clock());
+    CProfile profile(m_userFolder, m_log.Sink(), Clock());
     profile.SelectPuzzle(1);
     profile.PenaliseRunning(FLAG_PLUS2);  // no solve: nothing to mark
     EXPECT_EQ(Data()->GetCount(), 0);
@@ -209,7 +207,7 @@ TEST_F(ProfileTest, AnAttemptThatNeverStartedIsADnfAndALateStartAPlusTwo) {
 // The frame deltas are capped after a stall; the record comes from the
 // monotonic clock, so it keeps the real duration.
 TEST_F(ProfileTest, TheRecordedTimeIsTheRealTimeOfTheSolve) {
-    CProfile profile(Clock());
+    CProfile profile(m_userFolder, m_log.Sink(), Clock());
     profile.SelectPuzzle(1);
 
     profile.SetRunning(true, "R");
@@ -232,7 +230,7 @@ TEST_F(ProfileTest, TheRecordedTimeIsTheRealTimeOfTheSolve) {
 }
 
 TEST_F(ProfileTest, NewSessionEmptiesEveryListAndRestartsTheClock) {
-    CProfile profile(Clock());
+    CProfile profile(m_userFolder, m_log.Sink(), Clock());
     profile.SelectPuzzle(2);
     Solve(profile, 3);
     profile.SelectPuzzle(5);
@@ -247,7 +245,7 @@ TEST_F(ProfileTest, NewSessionEmptiesEveryListAndRestartsTheClock) {
 }
 
 TEST_F(ProfileTest, SaveWritesEveryNotchAndReportsFailure) {
-    CProfile profile(Clock());
+    CProfile profile(m_userFolder, m_log.Sink(), Clock());
     profile.SelectPuzzle(0);
     Solve(profile, 2, "U R");
     Data()->SetFlag(FLAG_PLUS2);
@@ -268,7 +266,7 @@ TEST_F(ProfileTest, SaveWritesEveryNotchAndReportsFailure) {
 TEST_F(ProfileTest, AFailedSaveAtExitPrintsNothing) {
     testing::internal::CaptureStdout();
     {
-        CProfile profile(Clock());
+        CProfile profile(m_userFolder, m_log.Sink(), Clock());
         std::filesystem::remove_all(m_folder.Path());
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -277,7 +275,7 @@ TEST_F(ProfileTest, AFailedSaveAtExitPrintsNothing) {
 TEST_F(ProfileTest, TheSharedDataForgetsADestroyedProfile) {
     testing::internal::CaptureStdout();
     {
-        CProfile profile(Clock());
+        CProfile profile(m_userFolder, m_log.Sink(), Clock());
         profile.SelectPuzzle(1);
     }
     testing::internal::GetCapturedStdout();
@@ -296,39 +294,39 @@ TEST_F(ProfileTest, AProfileWithUnusedLinesIsKeptAsideWhole) {
     ASSERT_GT(text.size(), 3u * 65536);
     for (const char* copy : {"spinlap.profile.damaged", "spinlap.profile.damaged.2"}) {
         WriteFile(ProfilePath(), text);
-        m_engine.log.clear();
+        m_log.lines.clear();
         {
-            CProfile profile(Clock());
+            CProfile profile(m_userFolder, m_log.Sink(), Clock());
             profile.SelectPuzzle(1);
             EXPECT_EQ(Data()->GetCount(), 6000);
             testing::internal::CaptureStdout();
         }
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(ReadFile(m_folder.File(copy)), text) << copy;
-        ASSERT_EQ(m_engine.log.size(), 1u);
-        EXPECT_THAT(m_engine.log[0], testing::HasSubstr("(18000 of 18005 lines make solves)"));
-        EXPECT_THAT(m_engine.log[0], testing::EndsWith(m_folder.File(copy)));
+        ASSERT_EQ(m_log.lines.size(), 1u);
+        EXPECT_THAT(m_log.lines[0], testing::HasSubstr("(18000 of 18005 lines make solves)"));
+        EXPECT_THAT(m_log.lines[0], testing::EndsWith(m_folder.File(copy)));
     }
     // The profile saved at exit holds the solves; read again, it is whole.
-    m_engine.log.clear();
+    m_log.lines.clear();
     {
-        CProfile profile(Clock());
+        CProfile profile(m_userFolder, m_log.Sink(), Clock());
         testing::internal::CaptureStdout();
     }
     testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(m_engine.log.empty());
+    EXPECT_TRUE(m_log.lines.empty());
     EXPECT_FALSE(std::filesystem::exists(m_folder.File("spinlap.profile.damaged.3")));
 }
 
 TEST_F(ProfileTest, NoUserFolderMeansNothingIsStored) {
-    m_engine.userFolder.clear();
-    CProfile profile(Clock());
+    m_userFolder.clear();
+    CProfile profile(m_userFolder, m_log.Sink(), Clock());
     profile.SelectPuzzle(1);
     Solve(profile, 1);
     EXPECT_FALSE(profile.Save());
     EXPECT_FALSE(profile.ExportHtml());
-    ASSERT_FALSE(m_engine.log.empty());
-    EXPECT_THAT(m_engine.log.back(), testing::StartsWith("(EE)"));
+    ASSERT_FALSE(m_log.lines.empty());
+    EXPECT_THAT(m_log.lines.back(), testing::StartsWith("(EE)"));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "session/storage.h"
-#include "session_test_support.h"
+#include "support/session_test_support.h"
 
 namespace {
 

@@ -1,0 +1,54 @@
+#include "platform/clock.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+
+namespace platform {
+
+double MonotonicMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+uint64_t MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+}
+
+namespace {
+timespec AsTimespec(uint64_t ns) {
+    timespec t{};
+    t.tv_sec = static_cast<time_t>(ns / 1000000000u);
+    t.tv_nsec = static_cast<long>(ns % 1000000000u);
+    return t;
+}
+}  // namespace
+
+WaitEnd WaitForDeadline(uint64_t deadlineNs, int wakeFd) {
+    if (wakeFd < 0) {
+        // Absolute: a signal that interrupts the sleep does not move the deadline.
+        const timespec deadline = AsTimespec(deadlineNs);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+        }
+        return WaitEnd::kDeadline;
+    }
+    for (;;) {
+        const uint64_t now = MonotonicNs();
+        if (now >= deadlineNs) return WaitEnd::kDeadline;
+        // ppoll takes a relative time; it is measured again from the same
+        // absolute deadline after every interruption.
+        const timespec left = AsTimespec(deadlineNs - now);
+        pollfd watched{wakeFd, POLLIN, 0};
+        const int ready = ppoll(&watched, 1, &left, nullptr);
+        if (ready == 0) return WaitEnd::kDeadline;
+        if (ready > 0)
+            return (watched.revents & (POLLERR | POLLHUP | POLLNVAL)) ? WaitEnd::kBrokenWake : WaitEnd::kWoken;
+        if (errno != EINTR) return WaitEnd::kBrokenWake;
+    }
+}
+
+}  // namespace platform

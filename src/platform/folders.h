@@ -1,0 +1,21 @@
+// Where the program's files live: beside the executable (the pack, the icon)
+// and in a per-user folder (profile, settings, log, exported pages).
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Folder of the running executable, with a trailing '/'; empty if unknown.
+std::string ExecutableFolder();
+
+// Base folder for per-user data: $USERPROFILE when set and not empty (keeps the
+// documented override), else $XDG_DATA_HOME, else $HOME/.local/share.
+// Empty when none of them is usable.
+std::string UserDataBase();
+
+// Creates `path` and its missing parents with mode 0700. True when the folder
+// exists afterwards.
+bool MakeFolders(const std::string& path);
+
+}  // namespace platform

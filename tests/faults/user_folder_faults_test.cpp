@@ -1,0 +1,144 @@
+// A per-user folder the program cannot use as it expects: unreadable (mode
+// 000) or read-only (mode 500). The real engine and the profile start all the
+// same with defaults or with what they can read, solves are timed, every
+// attempt to write fails quietly, and the files already in the folder are
+// never damaged or replaced.
+//
+// Permission bits do not stop root, and CI runs as root: each scenario runs
+// in a child process that gives up root for the "nobody" user first.
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/qvx.h"
+#include "session/profile.h"
+#include "session/profile_data.h"
+#include "session/storage.h"
+#include "support/faults_support.h"
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// In the child: become an ordinary user when running as root.
+bool DropRoot() {
+    if (geteuid() != 0) return true;
+    return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0 && geteuid() == kNobody;
+}
+
+struct Expectation {
+    size_t solvesLoaded;          // solves the profile finds at start
+    bool logging;                 // the log file could be opened
+    const char* windowedAtStart;  // value of [general] windowed read from the INI
+};
+
+// The program's start, a solve and its saves, in the child. Returns what went
+// wrong, empty when everything behaved.
+std::string RunProgram(const std::string& base, const Expectation& expected) {
+    std::string problems;
+    auto check = [&problems](bool ok, const char* what) {
+        if (!ok) problems += std::string(what) + "\n";
+    };
+    setenv("USERPROFILE", base.c_str(), 1);
+    QVX* engine = Engine_Acquire();
+    engine->System_SetText(STATE_USER_FOLDER, "spinlap");
+    const std::string folder = engine->System_GetText(STATE_USER_FOLDER);
+    check(folder == base + "/spinlap", "the per-user folder is not the one under USERPROFILE");
+    engine->System_SetText(STATE_LOG_FILE, (folder + "/spinlap.log").c_str());
+    check(!std::string(engine->System_GetText(STATE_LOG_FILE)).empty() == expected.logging,
+          "logging is not in the expected state");
+    engine->Log_Write("a line for the log");
+    engine->System_SetText(STATE_INI_FILE, (folder + "/spinlap.ini").c_str());
+    check(std::string(engine->Ini_ReadText("general", "windowed", "default")) == expected.windowedAtStart,
+          "the setting read at start is not the expected one");
+    engine->Ini_WriteText("general", "windowed", "false");
+    {
+        double nowMs = 0.0;
+        CProfile profile(
+            folder, [engine](const std::string& line) { engine->Log_Write("%s", line.c_str()); },
+            [&nowMs] { return nowMs; });
+        size_t loaded = 0;
+        for (const PuzzleSession& session : profile.GetSessions()) loaded += session.notches.size();
+        check(loaded == expected.solvesLoaded, "the profile did not load the expected solves");
+        profile.SelectPuzzle(1);
+        profile.SetRunning(true, "R U");
+        nowMs += 12340.0;
+        profile.SetRunning(false, nullptr);
+        check(profile.GetSessions()[1].notches.size() == 1 + (expected.solvesLoaded ? 1 : 0),
+              "the new solve is not in the session");
+        check(!profile.Save(), "a save into the folder reported success");
+        check(!profile.ExportHtml(), "an export into the folder reported success");
+    }
+    CProfileData::DestroyInstance();
+    engine->System_SetText(STATE_INI_FILE, nullptr);  // writes the INI: must fail quietly
+    engine->Engine_Release();
+    return problems;
+}
+
+class UserFolderFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The base must be open to the unprivileged child; the folder under it is what fails.
+        ASSERT_EQ(chmod(m_base.Path().c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(Folder().c_str(), 0700), 0);
+        PuzzleSessions sessions;
+        Notch notch;
+        notch.date = 1781000000;
+        notch.time = 9.5f;
+        notch.scramble = "F2 U'";
+        sessions[1].notches.push_back(notch);
+        ASSERT_TRUE(CStorage().Save(Folder() + "/spinlap.profile", sessions));
+        faults::WriteFile(Folder() + "/spinlap.ini", "[general]\nwindowed = true\n");
+        m_profileBefore = faults::ReadFile(Folder() + "/spinlap.profile");
+        if (geteuid() == 0) {
+            // The unprivileged child owns the folder, as a user owns theirs,
+            // so its owner bits are what the test changes; the files stay
+            // readable to it.
+            ASSERT_EQ(chown(Folder().c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(chmod((Folder() + "/spinlap.profile").c_str(), 0644), 0);
+            ASSERT_EQ(chmod((Folder() + "/spinlap.ini").c_str(), 0644), 0);
+        }
+    }
+
+    void ExpectFolderUntouched() {
+        ASSERT_EQ(chmod(Folder().c_str(), 0700), 0);
+        EXPECT_EQ(faults::ReadFile(Folder() + "/spinlap.profile"), m_profileBefore);
+        EXPECT_EQ(faults::ReadFile(Folder() + "/spinlap.ini"), "[general]\nwindowed = true\n");
+        EXPECT_EQ(faults::Names(Folder()), (std::vector<std::string>{"spinlap.ini", "spinlap.profile"}));
+    }
+
+    std::string Folder() const { return m_base.File("spinlap"); }
+
+    faults::TempFolder m_base;
+    std::string m_profileBefore;
+};
+
+void RunInChild(const std::string& base, const Expectation& expected) {
+    if (!DropRoot()) {
+        std::fprintf(stderr, "cannot give up root\n");
+        std::_Exit(2);
+    }
+    std::string problems = RunProgram(base, expected);
+    std::fprintf(stderr, "%s", problems.c_str());
+    std::_Exit(problems.empty() ? 0 : 1);
+}
+
+TEST_F(UserFolderFaults, AnUnreadableFolderStartsWithDefaultsAndWritesNothing) {
+    ASSERT_EQ(chmod(Folder().c_str(), 0), 0);
+    EXPECT_EXIT(RunInChild(m_base.Path(), {0, false, "default"}), ::testing::ExitedWithCode(0), "");
+    ExpectFolderUntouched();
+}
+
+TEST_F(UserFolderFaults, AReadOnlyFolderLoadsTheSessionAndWritesNothing) {
+    ASSERT_EQ(chmod(Folder().c_str(), 0500), 0);
+    EXPECT_EXIT(RunInChild(m_base.Path(), {1, false, "true"}), ::testing::ExitedWithCode(0), "");
+    ExpectFolderUntouched();
+}
+
+}  // namespace

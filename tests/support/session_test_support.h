@@ -1,0 +1,61 @@
+// Helpers shared by the session tests: a fixed time zone for the tests that
+// print local dates, and notches made in one call.
+#pragma once
+
+#include <stdlib.h>
+#include <time.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "session/profile.h"
+#include "session/session_records.h"
+#include "support/temp_files.h"
+
+// Sets TZ for the life of the object and puts the previous value back.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone) {
+        const char* old = getenv("TZ");
+        m_hadOld = old != nullptr;
+        if (old) m_old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (m_hadOld)
+            setenv("TZ", m_old.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_hadOld = false;
+    std::string m_old;
+};
+
+// A notch with every field given.
+inline Notch MakeNotch(int64_t date, float time, int flag, const std::string& scramble,
+                       const std::string& comments) {
+    Notch notch;
+    notch.date = date;
+    notch.time = time;
+    notch.flag = flag;
+    notch.scramble = scramble;
+    notch.comments = comments;
+    return notch;
+}
+
+// The lines a profile writes to its log, kept for the test to read.
+struct LogLines {
+    std::vector<std::string> lines;
+    CProfile::Log Sink() {
+        return [this](const std::string& line) { lines.push_back(line); };
+    }
+};

@@ -1,0 +1,135 @@
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "platform/spawn.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Sets or clears environment variables for one test and restores them after.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        const char* old = std::getenv(name);
+        m_had = old != nullptr;
+        if (old) m_old = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_had) setenv(m_name.c_str(), m_old.c_str(), 1);
+        else unsetenv(m_name.c_str());
+    }
+
+private:
+    std::string m_name, m_old;
+    bool m_had = false;
+};
+
+TEST(Platform, ExecutableFolderEndsWithSeparatorAndHoldsThisProgram) {
+    std::string folder = platform::ExecutableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    struct stat st;
+    EXPECT_EQ(stat((folder + "unit_engine").c_str(), &st), 0);
+}
+
+TEST(Platform, UserDataBaseFollowsTheOverrideOrder) {
+    struct Case {
+        const char* profile;
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/p", "/x", "/h", "/p"},
+        {"", "/x", "/h", "/x"},          // an empty USERPROFILE does not count
+        {nullptr, "/x", "/h", "/x"},
+        {nullptr, nullptr, "/h", "/h/.local/share"},
+        {nullptr, "", "/h", "/h/.local/share"},
+        {nullptr, nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv profile("USERPROFILE", c.profile);
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(platform::UserDataBase(), c.expected)
+            << (c.profile ? c.profile : "-") << " " << (c.xdg ? c.xdg : "-");
+    }
+}
+
+TEST(Platform, MakeFoldersCreatesParentsPrivatelyAndAcceptsExisting) {
+    char pattern[] = "/tmp/lapvane-platform-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string deep = std::string(pattern) + "/a/b/spinlap";
+    EXPECT_TRUE(platform::MakeFolders(deep));
+    EXPECT_TRUE(platform::MakeFolders(deep));  // existing folder is no error
+    struct stat st;
+    ASSERT_EQ(stat(deep.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A file in the way is a failure, not a crash.
+    std::string file = std::string(pattern) + "/file";
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_FALSE(platform::MakeFolders(file + "/below"));
+    std::system(("rm -rf " + std::string(pattern)).c_str());
+}
+
+// A started program is never this process's child once Spawn returns, so
+// however often the logos are clicked, no finished child is left behind as a
+// zombie. A program that cannot be started is reported as such.
+TEST(Platform, SpawnLeavesNoChildBehind) {
+    char folder[] = "/tmp/lapvane-spawn-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string base = folder;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(platform::Spawn("touch", base + "/" + std::to_string(i)));
+    EXPECT_FALSE(platform::Spawn("lapvane-no-such-program", "x"));
+    // The started programs did run: each left its file.
+    for (int i = 0; i < 3; ++i) {
+        const std::string file = base + "/" + std::to_string(i);
+        struct stat st;
+        for (int wait = 0; wait < 1000 && stat(file.c_str(), &st) != 0; ++wait) usleep(10000);
+        EXPECT_EQ(stat(file.c_str(), &st), 0) << file;
+        std::remove(file.c_str());
+    }
+    rmdir(folder);
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+TEST(Platform, WaitForDeadlineEndsAtTheDeadlineOrWhenTheDescriptorHasData) {
+    int fds[2];
+    ASSERT_EQ(0, pipe(fds));
+    // Never before the deadline, with or without a descriptor to watch.
+    for (int wake : {-1, fds[0]}) {
+        SCOPED_TRACE(wake);
+        const uint64_t deadline = platform::MonotonicNs() + 2000000u;
+        EXPECT_EQ(platform::WaitEnd::kDeadline, platform::WaitForDeadline(deadline, wake));
+        EXPECT_GE(platform::MonotonicNs(), deadline);
+        // A deadline already past returns at once.
+        EXPECT_EQ(platform::WaitEnd::kDeadline, platform::WaitForDeadline(deadline - 1000000u, wake));
+    }
+    // Data to read ends a wait a minute long.
+    const uint64_t far = platform::MonotonicNs() + 60000000000u;
+    ASSERT_EQ(1, write(fds[1], "x", 1));
+    EXPECT_EQ(platform::WaitEnd::kWoken, platform::WaitForDeadline(far, fds[0]));
+    char byte = 0;
+    ASSERT_EQ(1, read(fds[0], &byte, 1));
+    // A descriptor that can never wake anyone again is reported, not spun on.
+    close(fds[1]);
+    EXPECT_EQ(platform::WaitEnd::kBrokenWake, platform::WaitForDeadline(far, fds[0]));
+    close(fds[0]);
+}
+
+}  // namespace
