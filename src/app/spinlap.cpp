@@ -47,6 +47,16 @@ constexpr float kVersionX = 794.0f, kVersionY = 581.0f;        // right-aligned
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kYellow = 0xFFFFFF00;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
+// The big timer's colour tells the attempt's stage: red while inspecting,
+// yellow when ready to start, white for the running clock and the result.
+uint32_t TimerColour(TimingState state) {
+    switch (state) {
+    case TIMING_INSPECT: return kRed;
+    case TIMING_READY: return kYellow;
+    default: return kWhite;
+    }
+}
+
 // Full screen leaves bars around the picture; they take the background art's
 // darkest colour, that of its bottom edge.
 constexpr uint32_t kBars = 0xFF0C0E11;
@@ -88,11 +98,13 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
     m_modeHeight = modeBox.height;
 
     int puzzle = m_engine->Ini_ReadNumber("general", "last_puzzle_type", 1);
-    const char* mode = m_engine->Ini_ReadText("general", "inspection", "auto");
-    if (!ParseInspectionMode(mode, &m_mode))
+    const char* modeText = m_engine->Ini_ReadText("general", "inspection", "auto");
+    InspectionMode mode = INSPECTION_AUTO;
+    if (!ParseInspectionMode(modeText, &mode))
         m_engine->Log_Write(
             "(WW) Settings: inspection = \"%s\" is not auto, wca or off; using auto",
-            mode ? mode : "");
+            modeText ? modeText : "");
+    m_timing.SetMode(mode);
 
     m_clock = clock ? std::move(clock) : CProfile::Clock(platform::MonotonicMs);
     m_lastFrameMs = m_clock();
@@ -119,7 +131,7 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
 
 CSpinLap::~CSpinLap() {
     m_engine->Ini_WriteNumber("general", "last_puzzle_type", m_profile->GetCurrent());
-    m_engine->Ini_WriteText("general", "inspection", InspectionModeKey(m_mode));
+    m_engine->Ini_WriteText("general", "inspection", InspectionModeKey(m_timing.GetMode()));
     m_engine->Engine_Release();
     m_note.reset();
     m_chart.reset();
@@ -131,7 +143,7 @@ CSpinLap::~CSpinLap() {
 }
 
 void CSpinLap::NewScramble() {
-    m_state = TIMING_SCRAMBLE;
+    m_timing.Reset();
     m_puzzles->SetEnabled(true);
     m_scramble.Generate(static_cast<unsigned>(m_puzzles->GetSelected()));
 }
@@ -188,17 +200,17 @@ void CSpinLap::SaveScreenshot() {
 }
 
 bool CSpinLap::CanChangeMode() const {
-    return (m_state == TIMING_SCRAMBLE || m_state == TIMING_DONE) && !m_data->IsSolving();
+    return m_timing.IsBetweenAttempts() && !m_data->IsSolving();
 }
 
 void CSpinLap::NextMode() {
     if (!CanChangeMode()) return;
-    m_mode = NextInspectionMode(m_mode);
+    m_timing.SetMode(NextInspectionMode(m_timing.GetMode()));
     StoreMode();
 }
 
 void CSpinLap::StoreMode() {
-    m_engine->Ini_WriteText("general", "inspection", InspectionModeKey(m_mode));
+    m_engine->Ini_WriteText("general", "inspection", InspectionModeKey(m_timing.GetMode()));
     // The engine writes its INI document to the file when the file is named
     // again, so the choice is on disk now, not only at a clean exit.
     const char* file = m_engine->System_GetText(STATE_INI_FILE);
@@ -214,9 +226,10 @@ void CSpinLap::HandleModeTooltip() {
     float x, y;
     m_engine->Input_GetCursor(&x, &y);
     if (!button->rect.TestPoint(x, y)) return;
-    std::string text = std::string("Inspection: ") + InspectionModeLabel(m_mode) + "\n";
+    const InspectionMode mode = m_timing.GetMode();
+    std::string text = std::string("Inspection: ") + InspectionModeLabel(mode) + "\n";
     if (CanChangeMode())
-        text += std::string("Click for: ") + InspectionModeLabel(NextInspectionMode(m_mode));
+        text += std::string("Click for: ") + InspectionModeLabel(NextInspectionMode(mode));
     else
         text += "Changes between solves";
     m_tooltip->Show(text.c_str());
@@ -259,6 +272,7 @@ bool CSpinLap::Frame() {
 
     m_profile->Advance(dt);
 
+    const bool dialogOpen = m_confirmation->IsVisible() || m_comments->IsVisible();
     if (m_confirmation->IsVisible()) {
         int kind = m_confirmation->GetKind();
         int answer = m_confirmation->Update();
@@ -270,7 +284,6 @@ bool CSpinLap::Frame() {
                     ExportSession();
                 } else if (kind == kAskDelete) {
                     if (m_data->DeleteLast()) {
-                        m_timedOut = false;  // the attempt it named is gone
                         m_notches->Refresh();
                         m_chart->KeepInRange();
                         Save();
@@ -289,7 +302,7 @@ bool CSpinLap::Frame() {
             case KEY_C:
                 // Not from the inspection on: the dialog would take the key
                 // that is to stop the clock.
-                if (m_data->GetCount() > 0 && (m_state == TIMING_SCRAMBLE || m_state == TIMING_DONE))
+                if (m_data->GetCount() > 0 && m_timing.IsBetweenAttempts())
                     m_comments->Show(m_data->GetCount() - 1);
                 HandleButton(clicked);
                 break;
@@ -308,115 +321,61 @@ bool CSpinLap::Frame() {
         m_puzzles->Update();
         if (m_notches->Update()) Save();
         m_chart->Update();
-        StepTiming(dt, realDt);
     }
+    StepTiming(dt, realDt, dialogOpen);
 
     // Shortcuts, whatever is open: the keys above never see them as plain keys.
-    if (PressedWith(*m_engine, KEYMOD_CTRL, KEY_S)) SaveScreenshot();
-    const int scaleSteps = window_scale::StepsOfKey(m_engine->Input_PressedKey());
-    if (scaleSteps != 0 && PressedWith(*m_engine, KEYMOD_CTRL, m_engine->Input_PressedKey())) {
-        float scale = static_cast<float>(m_engine->System_GetNumber(STATE_SCREEN_SCALE)) / 100.0f;
-        m_engine->System_SetNumber(STATE_SCREEN_SCALE, window_scale::ToPercent(window_scale::Stepped(scale, scaleSteps)));
-    }
-    // Once per press of Return: its repeats, which come with Alt and so count
-    // as presses, arrive without a release of Return since the switch.
-    if (PressedWith(*m_engine, KEYMOD_ALT, KEY_RETURN) &&
-        m_engine->Input_ReleaseTime(KEY_RETURN) >= m_modeSwitchPressMs) {
-        m_modeSwitchPressMs = m_engine->Input_PressedKeyTime();
-        m_engine->System_SetFlag(STATE_WINDOWED, !m_engine->System_GetFlag(STATE_WINDOWED));
-    }
-    // X held, or tapped between two frames while Alt is held.
-    if (m_engine->Input_IsHeld(KEY_LALT) &&
-        (m_engine->Input_IsDown(KEY_X) || m_engine->Input_PressedKey() == KEY_X))
-        return true;
+    const CShortcuts::Actions shortcuts = m_shortcuts.Update(*m_engine);
+    if (shortcuts.screenshot) SaveScreenshot();
+    if (shortcuts.quit) return true;
+    HandleStatsHover();
     return false;
 }
 
-void CSpinLap::StepTiming(float dt, float realDt) {
-    if (m_confirmation->IsVisible()) return;
-    bool space = PlainPressedKey(*m_engine) == KEY_SPACE;
-    switch (m_state) {
-    case TIMING_SCRAMBLE:
-        if (space) {
-            m_puzzles->SetEnabled(false);
-            m_inspection = kInspectionSeconds;
-            m_beepCountdown = 1.0f;
-            m_timedOut = false;
-            if (m_mode == INSPECTION_OFF) {
-                // Straight to the ready look: releasing space starts the clock.
-                if (m_fntTimerBig) m_fntTimerBig->SetColor(kYellow);
-                m_state = TIMING_READY;
-                m_readyPressMs = m_engine->Input_PressedKeyTime();
-            } else {
-                if (m_fntTimerBig) m_fntTimerBig->SetColor(kRed);
-                m_state = TIMING_INSPECT;
-            }
-        }
-        break;
-    case TIMING_INSPECT:
-        m_inspection -= InspectionStep(dt, realDt);
-        if (m_mode == INSPECTION_WCA && m_inspection <= -kLateStartSeconds) {
-            EndAttemptAsDnf();
-        } else if (m_inspection > 0.0f && !space) {
-            if (m_inspection <= 4.0f) {
-                m_beepCountdown -= dt;
-                if (m_beepCountdown <= 0.0f) {
-                    m_beepCountdown = 1.0f;
-                    m_engine->Sound_Play(m_effGetReady);
-                }
-            }
-        } else if (space || m_mode != INSPECTION_WCA) {
-            if (m_fntTimerBig) m_fntTimerBig->SetColor(kYellow);
-            m_state = TIMING_READY;
-            m_readyPressMs = space ? m_engine->Input_PressedKeyTime() : -1.0;
-        }
-        // Otherwise competition inspection is past its end and space has not
-        // come yet: the +2 window, where nothing starts by itself.
-        break;
-    case TIMING_READY: {
-        if (m_mode != INSPECTION_OFF) m_inspection -= InspectionStep(dt, realDt);
-        if (m_mode == INSPECTION_WCA && m_inspection <= -kLateStartSeconds) {
-            EndAttemptAsDnf();
-            break;
-        }
-        // Only the classic mode starts the clock when the countdown runs out.
-        const bool ranOut = m_mode == INSPECTION_AUTO && m_inspection <= 0.0f;
-        if (m_engine->Input_IsUp(KEY_SPACE) || ranOut) {
-            m_state = TIMING_RUNNING;
-            // Started by the release of the space that made the timer ready:
-            // from that release. By the inspection running out: from now.
-            const double releasedMs = m_engine->Input_ReleaseTime(KEY_SPACE);
-            if (m_readyPressMs > 0.0 && m_engine->Input_IsUp(KEY_SPACE) && releasedMs >= m_readyPressMs)
-                m_profile->SetRunningAt(true, m_scramble.GetText().c_str(), releasedMs);
-            else
-                m_profile->SetRunning(true, m_scramble.GetText().c_str());
-            if (m_mode == INSPECTION_WCA && m_inspection <= 0.0f)
-                m_profile->PenaliseRunning(FLAG_PLUS2);
-            m_notches->Refresh();
-            m_chart->Refresh();
-            m_engine->Sound_Play(m_effStart);
-            if (m_fntTimerBig) m_fntTimerBig->SetColor(kWhite);
-        }
-        break;
+void CSpinLap::StepTiming(float dt, float realDt, bool dialogOpen) {
+    TimingEvents events;
+    events.dt = dt;
+    events.realDt = realDt;
+    // The confirmation may have opened this frame, from a button.
+    events.dialogOpen = dialogOpen || m_confirmation->IsVisible();
+    events.pressedKey = m_engine->Input_PressedKey();
+    events.pressedPlain = PlainPressedKey(*m_engine) != 0;
+    events.pressedMs = m_engine->Input_PressedKeyTime();
+    events.spaceUp = m_engine->Input_IsUp(KEY_SPACE);
+    events.spaceUpMs = m_engine->Input_ReleaseTime(KEY_SPACE);
+    CarryOut(m_timing.Step(events));
+}
+
+void CSpinLap::CarryOut(const TimingOutcome& outcome) {
+    if (outcome.attemptBegan) m_puzzles->SetEnabled(false);
+    if (outcome.beep) m_engine->Sound_Play(m_effGetReady);
+    if (outcome.solveStarted) {
+        const char* scramble = m_scramble.GetText().c_str();
+        if (outcome.startMs > 0.0)
+            m_profile->SetRunningAt(true, scramble, outcome.startMs);
+        else
+            m_profile->SetRunning(true, scramble);
+        if (outcome.startedLate) m_profile->PenaliseRunning(FLAG_PLUS2);
+        m_notches->Refresh();
+        m_chart->Refresh();
+        m_engine->Sound_Play(m_effStart);
     }
-    case TIMING_RUNNING: {
-        int key = m_engine->Input_PressedKey();
-        if (key != 0 && key != KEY_MOUSE_LEFT && key != KEY_MOUSE_RIGHT && key != KEY_MOUSE_MIDDLE) {
-            // The solve ends when the key went down, not when this frame saw it.
-            const double pressedMs = m_engine->Input_PressedKeyTime();
-            if (pressedMs > 0.0) m_profile->SetRunningAt(false, nullptr, pressedMs);
-            else m_profile->SetRunning(false, nullptr);
-            Save();
-            m_puzzles->SetEnabled(true);
-            m_state = TIMING_DONE;
-        }
-        break;
+    if (outcome.solveStopped) {
+        if (outcome.stopMs > 0.0)
+            m_profile->SetRunningAt(false, nullptr, outcome.stopMs);
+        else
+            m_profile->SetRunning(false, nullptr);
+        Save();
+        m_puzzles->SetEnabled(true);
     }
-    case TIMING_DONE:
-        if (space) NewScramble();
-        break;
-    default: break;
+    if (outcome.endedAsDnf) {
+        m_profile->RecordDnf(m_scramble.GetText().c_str());
+        Save();
+        m_notches->Refresh();
+        m_chart->Refresh();
+        m_puzzles->SetEnabled(true);
     }
+    if (outcome.newScramble) NewScramble();
 }
 
 std::string CSpinLap::BigTimeText() const {
@@ -424,36 +383,25 @@ std::string CSpinLap::BigTimeText() const {
     const PuzzleSession* session = m_data->GetSession();
     // The running clock shows the time growing; a stopped solve is shown as
     // the time list shows it, penalty included.
-    if (m_state == TIMING_RUNNING || !session || session->notches.empty())
+    if (m_timing.GetState() == TIMING_RUNNING || !session || session->notches.empty())
         return human.Format(m_data->GetStat(STAT_LAST));
     const Notch& last = session->notches.back();
     if (last.flag == FLAG_DNF) return "DNF";
-    return human.Format(last.flag == FLAG_PLUS2 ? last.time + 2.0f : last.time);
+    return human.Format(PenalisedTime(last));
 }
 
-float CSpinLap::InspectionStep(float dt, float realDt) const {
-    // Competition inspection is judged on the time that really passed: a
-    // stalled frame, which the frame delta counts as one short frame, must
-    // not let a late start escape its +2 or DNF. A dialog still freezes it,
-    // as in every mode: its frames do not step the state machine.
-    return m_mode == INSPECTION_WCA ? realDt : dt;
-}
-
-void CSpinLap::EndAttemptAsDnf() {
-    m_profile->RecordDnf(m_scramble.GetText().c_str());
-    Save();
-    m_notches->Refresh();
-    m_chart->Refresh();
-    m_puzzles->SetEnabled(true);
-    m_timedOut = true;
-    if (m_fntTimerBig) m_fntTimerBig->SetColor(kWhite);
-    m_state = TIMING_DONE;
-}
-
-std::string CSpinLap::InspectionText() const {
-    if (m_mode == INSPECTION_OFF) return CHumanTime().Format(0.0f);
-    if (m_mode == INSPECTION_WCA && m_inspection <= 0.0f) return "+2";
-    return std::to_string(static_cast<int>(m_inspection) + 1);
+void CSpinLap::HandleStatsHover() {
+    if (m_confirmation->IsVisible() || m_comments->IsVisible()) return;
+    const PuzzleSession* session = m_data->GetSession();
+    if (!session) return;
+    float x, y;
+    m_engine->Input_GetCursor(&x, &y);
+    for (int kind = STAT_BEST; kind <= STAT_WORST; ++kind) {
+        const float top = kStatsFirstY + kStatsRowHeight * kind;
+        if (!qvxRect(kStatsHoverLeft, top, kStatsHoverRight, top + kStatsHoverHeight).TestPoint(x, y)) continue;
+        const int index = kind == STAT_BEST ? session->stats.bestIndex : session->stats.worstIndex;
+        if (index >= 0) m_notchesTooltip->Show(index, true);
+    }
 }
 
 void CSpinLap::Render() {
@@ -470,7 +418,9 @@ void CSpinLap::Render() {
         m_fntTimerSmall->RenderTextF(kCentreX, kSessionY, 2, "Session: %s", m_sessionLabel.c_str());
 
     CHumanTime human;
-    switch (m_state) {
+    const TimingState state = m_timing.GetState();
+    if (m_fntTimerBig) m_fntTimerBig->SetColor(TimerColour(state));
+    switch (state) {
     case TIMING_SCRAMBLE:
         if (m_fntTitle) m_fntTitle->RenderText(kCentreX, kTitleY, 2, "SCRAMBLE");
         if (m_fntScramble)
@@ -479,7 +429,7 @@ void CSpinLap::Render() {
     case TIMING_INSPECT:
     case TIMING_READY:
         if (m_fntTitle) m_fntTitle->RenderText(kCentreX, kTitleY, 2, "GET READY!");
-        if (m_fntTimerBig) m_fntTimerBig->RenderText(kCentreX, kBigTimerY, 2, InspectionText().c_str());
+        if (m_fntTimerBig) m_fntTimerBig->RenderText(kCentreX, kBigTimerY, 2, m_timing.InspectionText().c_str());
         break;
     default: {
         if (m_fntTitle) m_fntTitle->RenderText(kCentreX, kTitleY, 2, "YOUR TIME");
@@ -489,22 +439,12 @@ void CSpinLap::Render() {
     }
     if (m_fntTimerSmall && m_modeWidth > 0.0f)
         m_fntTimerSmall->RenderBox(m_modeX, m_modeY, m_modeWidth, m_modeHeight,
-                                   ALIGN_RIGHT | ALIGN_MIDDLE, InspectionModeLabel(m_mode));
+                                   ALIGN_RIGHT | ALIGN_MIDDLE, InspectionModeLabel(m_timing.GetMode()));
 
-    float mouseX, mouseY;
-    m_engine->Input_GetCursor(&mouseX, &mouseY);
-    bool dialogOpen = m_confirmation->IsVisible() || m_comments->IsVisible();
-    for (int kind = 1; kind <= 7; ++kind) {
-        float y = kStatsFirstY + kStatsRowHeight * kind;
+    for (int kind = STAT_BEST; kind <= STAT_AVERAGE; ++kind) {
+        const float y = kStatsFirstY + kStatsRowHeight * kind;
         if (m_fntTimerSmall)
             m_fntTimerSmall->RenderText(kStatsX, y, 2, human.Format(m_data->GetStat(kind)).c_str());
-        if (kind <= 2 && !dialogOpen && qvxRect(kStatsHoverLeft, y, kStatsHoverRight, y + kStatsHoverHeight).TestPoint(mouseX, mouseY)) {
-            const PuzzleSession* session = m_data->GetSession();
-            if (session) {
-                int index = kind == 1 ? session->stats.bestIndex : session->stats.worstIndex;
-                if (index >= 0) m_notchesTooltip->Show(index, true);
-            }
-        }
     }
 
     m_puzzles->Render();
@@ -518,6 +458,8 @@ void CSpinLap::Render() {
     // that ignores input while they are open.
     m_confirmation->Render();
     m_comments->Render();
+    float mouseX, mouseY;
+    m_engine->Input_GetCursor(&mouseX, &mouseY);
     if (m_cursor) m_cursor->RenderAt(mouseX, mouseY);
     m_engine->Render_End();
 }

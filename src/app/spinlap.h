@@ -1,7 +1,8 @@
 // CSpinLap: the program's one screen and its controller. It owns the panels
-// (puzzle selector, time list, chart, buttons), runs the timing state machine
-// that turns key presses into a recorded solve, reacts to the dialogs, and
-// draws everything each frame.
+// (puzzle selector, time list, chart, buttons), feeds each frame's keys to the
+// timing machine and carries out what it answers on the session, reacts to
+// the dialogs and the buttons, and draws everything each frame. A frame
+// decides everything in Frame; Render only reads.
 //
 // Resources, from "res/resources": the sprites "sprCursor", "sprBackground",
 // "sprLogoJX", "sprLogoVQ"; the fonts "fntScramble", "fntTimerBig",
@@ -18,8 +19,10 @@
 #include <memory>
 #include <string>
 
-#include "app/screen_note.h"
 #include "app/inspection_mode.h"
+#include "app/screen_note.h"
+#include "app/shortcuts.h"
+#include "app/timing_machine.h"
 #include "puzzles/scramble.h"
 #include "session/profile.h"
 
@@ -38,24 +41,12 @@ class CNotches;
 class CChart;
 class CScreenNote;
 
-enum TimingState {
-    TIMING_SCRAMBLE = 0,
-    TIMING_INSPECT = 1,
-    TIMING_READY = 2,
-    TIMING_RUNNING = 3,
-    TIMING_DONE = 4,
-};
-
 class CSpinLap {
 public:
     // Button ids.
     static constexpr int kScramble = 1, kMode = 2, kOptions = 3, kExit = 4;
     // Confirmation kinds.
     static constexpr int kAskDelete = 0, kAskExport = 1, kAskExit = 2;
-    static constexpr float kInspectionSeconds = 15.0f;
-    // Competition inspection: a start within this long after the countdown's
-    // end costs +2; once it has passed, the attempt is a DNF.
-    static constexpr float kLateStartSeconds = 2.0f;
 
     // `clock` measures solves (milliseconds, monotonic); empty takes the
     // system's. Tests pass their own.
@@ -70,9 +61,9 @@ public:
     void UpdateSessionLabel();
 
     // For tests and the entry.
-    int GetState() const { return m_state; }
-    float GetInspection() const { return m_inspection; }
-    InspectionMode GetInspectionMode() const { return m_mode; }
+    int GetState() const { return m_timing.GetState(); }
+    float GetInspection() const { return m_timing.GetInspection(); }
+    InspectionMode GetInspectionMode() const { return m_timing.GetMode(); }
     const std::string& GetScrambleText() const { return m_scramble.GetText(); }
     const std::string& GetSessionLabel() const { return m_sessionLabel; }
     CProfile* GetProfile() const { return m_profile.get(); }
@@ -88,21 +79,21 @@ private:
     void ExportSession();
     void SaveScreenshot();
     // dt: the engine's frame delta; realDt: the same frame on the monotonic
-    // clock, which a stall does not shorten.
-    void StepTiming(float dt, float realDt);
+    // clock, which a stall does not shorten. `dialogOpen`: a dialog held the
+    // keys when the frame began.
+    void StepTiming(float dt, float realDt, bool dialogOpen);
+    // Carries out on the session, the panels and the speakers what a step of
+    // the timing machine did.
+    void CarryOut(const TimingOutcome& outcome);
     void HandleLogos();
     void HandleModeTooltip();
+    // The best and the worst value show their solve's card.
+    void HandleStatsHover();
     void Save();
     // The mode may change only while no attempt is under way.
     bool CanChangeMode() const;
     void NextMode();
     void StoreMode();
-    // Competition inspection ran out before the clock started.
-    void EndAttemptAsDnf();
-    // How much of the inspection one frame uses up.
-    float InspectionStep(float dt, float realDt) const;
-    // What the timer area shows during an inspection.
-    std::string InspectionText() const;
 
     QVX* m_engine;  // own reference, released in the destructor
     CProfileData* m_data;                 // shared singletons, not owned
@@ -121,7 +112,6 @@ private:
     qvxSprite* m_logo1 = nullptr;
     qvxSprite* m_logo2 = nullptr;
     qvxSprite* m_cursor = nullptr;
-    int m_state = TIMING_SCRAMBLE;
     qvxFontX* m_fntScramble = nullptr;
     qvxFontX* m_fntTimerBig = nullptr;
     qvxFontX* m_fntTimerSmall = nullptr;
@@ -130,12 +120,8 @@ private:
     qvxFontX* m_fntVersion = nullptr;
     void* m_effStart = nullptr;
     void* m_effGetReady = nullptr;
-    float m_beepCountdown = 0.0f;
-    float m_inspection = 0.0f;
-    double m_readyPressMs = -1.0;       // stamp of the space press that made the timer ready; -1: none
-    double m_modeSwitchPressMs = -1.0;  // stamp of the Return press that last switched the window mode
-    InspectionMode m_mode = INSPECTION_AUTO;
-    bool m_timedOut = false;  // the attempt shown as done ended as DNF at the end of inspection
+    CTimingMachine m_timing;
+    CShortcuts m_shortcuts;
     float m_modeX = 0.0f, m_modeY = 0.0f, m_modeWidth = 0.0f, m_modeHeight = 0.0f;  // "posMode"
     CScramble m_scramble;
     std::string m_sessionLabel;

@@ -2,16 +2,6 @@
 
 #include <cfloat>
 
-namespace {
-
-// The time a statistic counts for a notch: +2 adds two seconds; a DNF counts
-// with its recorded time wherever it takes part.
-float PenalisedTime(const Notch& notch) {
-    return notch.flag == FLAG_PLUS2 ? notch.time + 2.0f : notch.time;
-}
-
-}  // namespace
-
 void CProfileData::Attach(PuzzleSession* session) {
     m_session = session;
     m_solving = false;
@@ -37,7 +27,8 @@ float CProfileData::GetStat(unsigned int kind) const {
     }
 }
 
-// Sums are float on purpose: each addition rounds to single precision, which
+// A DNF counts with its recorded time wherever it takes part. Sums are float
+// on purpose: each addition rounds to single precision, which
 // is what the shown statistics have always been. Comparisons are strict, so
 // the earliest of equal times keeps the best or worst index.
 void CProfileData::Recalculate() {

@@ -35,6 +35,15 @@ struct Notch {
     NotchText comments;   // empty when none
 };
 
+constexpr float kPlusTwoSeconds = 2.0f;
+
+// The time a solve counts for, wherever it is shown or counted: a +2 adds
+// two seconds to the recorded time. A DNF keeps its recorded time; what a DNF
+// counts for is up to each reader.
+inline float PenalisedTime(const Notch& notch) {
+    return notch.flag == FLAG_PLUS2 ? notch.time + kPlusTwoSeconds : notch.time;
+}
+
 // Sizes of the rolling averages; entry k of SessionStats::averages belongs to
 // entry k here.
 constexpr std::array<int, 4> kAverageWindows = {5, 10, 15, 30};

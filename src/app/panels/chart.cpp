@@ -111,8 +111,7 @@ void CChart::Update() {
 }
 
 float CChart::PlottedTime(int index) const {
-    const Notch& notch = m_data->GetSession()->notches[static_cast<size_t>(index)];
-    return notch.flag == FLAG_PLUS2 ? notch.time + 2.0f : notch.time;
+    return PenalisedTime(m_data->GetSession()->notches[static_cast<size_t>(index)]);
 }
 
 float CChart::TopScale(int count) const {

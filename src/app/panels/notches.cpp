@@ -152,18 +152,17 @@ void CNotches::Render() {
         if (m_rowFont) {
             for (int i = 0; i < rows; ++i) {
                 const Notch& notch = session->notches[m_firstRow + i];
-                int flag = std::clamp(notch.flag, 0, 2);
-                m_rowFont->SetColor(m_rowColors[flag]);
-                float shown = notch.time + (flag == 1 ? 2.0f : 0.0f);
+                // A flag no reader knows takes the colour of the nearest one.
+                m_rowFont->SetColor(m_rowColors[std::clamp(notch.flag, 0, 2)]);
                 m_rowFont->RenderText(m_left + (m_right - m_left) / 2.0f, m_top + i * m_rowHeight, 2,
-                                      human.Format(shown).c_str());
+                                      human.Format(PenalisedTime(notch)).c_str());
             }
         }
         for (int i = 0; i < rows; ++i) {
             int index = m_firstRow + i;
-            int flag = std::clamp(session->notches[index].flag, 0, 2);
+            const bool struckOut = std::clamp(session->notches[index].flag, 0, 2) == FLAG_DNF;
             float y = m_top + i * m_rowHeight;
-            if (flag == 2 && m_strikeout) m_strikeout->RenderAt(m_left + 7.0f, y + m_rowHeight / 2.0f);
+            if (struckOut && m_strikeout) m_strikeout->RenderAt(m_left + 7.0f, y + m_rowHeight / 2.0f);
             if (!dialogOpen && qvxRect(m_left, y, m_right, y + m_rowHeight).TestPoint(mouseX, mouseY)) {
                 m_tooltip->Show(index, true);
                 // Not during a solve: the open dialog would swallow the key

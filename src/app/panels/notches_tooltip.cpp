@@ -19,7 +19,6 @@ constexpr uint32_t kInfoRgb = 0xC8C8C8;
 constexpr uint32_t kTimeRgb = 0xFFCC00;
 constexpr uint32_t kPenaltyRgb = 0xFF0000;
 constexpr uint32_t kScrambleRgb = 0xFFFFFF;
-constexpr float kPlusTwoSeconds = 2.0f;
 
 // Places on the card, from its top-left corner.
 constexpr float kDateX = 85.0f, kDateY = 25.0f;
@@ -89,8 +88,7 @@ void CNotchesTooltip::Render() {
         m_small->RenderTextF(x + kNumberX, y + kNumberY, ALIGN_CENTER, "%d", m_index + 1);
 
         m_small->SetColor(alpha | kTimeRgb);
-        float seconds = notch.flag == FLAG_PLUS2 ? notch.time + kPlusTwoSeconds : notch.time;
-        std::string time = human.Format(seconds);
+        std::string time = human.Format(PenalisedTime(notch));
         m_small->RenderText(x + kTimeX, y + kTimeY, ALIGN_CENTER, time.c_str());
 
         if (const char* label = PenaltyLabel(notch.flag)) {

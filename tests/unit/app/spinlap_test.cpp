@@ -783,7 +783,7 @@ protected:
         ASSERT_EQ(m_screen->GetInspectionMode(), mode);
     }
     // Seconds since the inspection began, by the countdown.
-    float Inspected() const { return CSpinLap::kInspectionSeconds - m_screen->GetInspection(); }
+    float Inspected() const { return CTimingMachine::kInspectionSeconds - m_screen->GetInspection(); }
     // Space tapped to begin, then tapped again (press and release in one
     // frame) so that the screen sees the release about `seconds` after the
     // inspection began.
