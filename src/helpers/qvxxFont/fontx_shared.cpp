@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "base/utf8.h"
@@ -14,9 +15,13 @@ namespace {
 
 constexpr size_t kStartSize = 1024;
 
+struct LibraryDeleter {
+    void operator()(FT_LibraryRec_* library) const { FT_Done_FreeType(library); }
+};
+
 struct Shared {
     int liveFonts = 0;
-    FT_Library library = nullptr;
+    std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library;  // reset by the last font's release
     std::vector<char> narrow;       // formatting output
     std::vector<char16_t> wide;     // conversion output
     std::vector<char> wideFormat;   // a UTF-16 format as UTF-8
@@ -61,9 +66,11 @@ const char* FormatNarrow(const char* format, va_list args) {
 
 void AcquireShared(QVX* engine) {
     if (g_shared.liveFonts == 0) {
-        if (FT_Init_FreeType(&g_shared.library) != 0) {
-            g_shared.library = nullptr;
-            if (engine) engine->Log_Write("(EE) Error initing FreeType2");
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType(&library) == 0) {
+            g_shared.library.reset(library);
+        } else if (engine) {
+            engine->Log_Write("(EE) Error initing FreeType2");
         }
         g_shared.narrow.assign(kStartSize, 0);
         g_shared.wide.assign(kStartSize, 0);
@@ -74,15 +81,14 @@ void AcquireShared(QVX* engine) {
 void ReleaseShared() {
     if (g_shared.liveFonts <= 0) return;
     if (--g_shared.liveFonts > 0) return;
-    if (g_shared.library) FT_Done_FreeType(g_shared.library);
-    g_shared.library = nullptr;
+    g_shared.library.reset();
     // Give the memory back, not just the contents.
     std::vector<char>().swap(g_shared.narrow);
     std::vector<char16_t>().swap(g_shared.wide);
     std::vector<char>().swap(g_shared.wideFormat);
 }
 
-FT_LibraryRec_* Library() { return g_shared.library; }
+FT_LibraryRec_* Library() { return g_shared.library.get(); }
 
 size_t DecodeUtf8(const char* utf8, char16_t* out) {
     size_t n = 0;

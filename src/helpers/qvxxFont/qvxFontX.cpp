@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <memory>
 
 #include "engine/core/texture_list.h"
 #include "helpers/qvxSprite.h"
@@ -39,6 +40,18 @@ int Truncate(float v) {
     if (v <= -2147483520.0f) return -2147483520;
     return static_cast<int>(v);
 }
+
+// What Data_Load gave goes back to the engine that gave it.
+struct EngineDataDeleter {
+    QVX* engine;
+    void operator()(void* data) const { engine->Data_Free(data); }
+};
+using EngineData = std::unique_ptr<void, EngineDataDeleter>;
+
+struct FaceDeleter {
+    void operator()(FT_FaceRec* face) const { FT_Done_Face(face); }
+};
+using FacePtr = std::unique_ptr<FT_FaceRec, FaceDeleter>;
 
 }  // namespace
 
@@ -106,28 +119,28 @@ bool qvxFontX::BuildGlyphTexture() {
     if (!library) return false;
 
     uint32_t fileSize = 0;
-    void* data = m_engine->Data_Load(m_filename.c_str(), &fileSize);
+    // FreeType reads the face from the file's memory for as long as the face
+    // lives: the file is held first, so that it is freed after the face.
+    const EngineData data(m_engine->Data_Load(m_filename.c_str(), &fileSize), EngineDataDeleter{m_engine});
     if (!data) return false;
-    FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library, static_cast<const FT_Byte*>(data), static_cast<FT_Long>(fileSize), 0, &face) !=
-        0) {
+    FT_Face newFace = nullptr;
+    if (FT_New_Memory_Face(library, static_cast<const FT_Byte*>(data.get()), static_cast<FT_Long>(fileSize), 0,
+                           &newFace) != 0) {
         m_engine->Log_Write("(EE) Error creating face");
-        m_engine->Data_Free(data);
         return false;
     }
+    const FacePtr face(newFace);
     const int largestSide = LargestAtlasSide(m_rasterScale);
     int pixelSize = Truncate(m_size * m_rasterScale);
     // No glyph of a larger pixel size can fit the largest atlas; refusing such
     // sizes up front also keeps FreeType from rasterising giant bitmaps.
-    if (pixelSize < 1 || pixelSize > largestSide - 2 || FT_Set_Pixel_Sizes(face, 0, pixelSize) != 0) {
+    if (pixelSize < 1 || pixelSize > largestSide - 2 || FT_Set_Pixel_Sizes(face.get(), 0, pixelSize) != 0) {
         m_engine->Log_Write("(EE) Error set font size");
-        FT_Done_Face(face);
-        m_engine->Data_Free(data);
         return false;
     }
 
     for (auto& entry : m_glyphs) entry.second.sprite.reset();
-    LoadGlyphs(face);
+    LoadGlyphs(face.get());
 
     int width = kFirstAtlasSide, height = kFirstAtlasSide;
     if (m_atlas) {
@@ -142,8 +155,6 @@ bool qvxFontX::BuildGlyphTexture() {
         }
         if (width > largestSide || height > largestSide) {
             m_engine->Log_Write("(EE) texture to big");
-            FT_Done_Face(face);
-            m_engine->Data_Free(data);
             return false;
         }
     }
@@ -157,8 +168,6 @@ bool qvxFontX::BuildGlyphTexture() {
 
     FillAtlas();
     MakeSprites();
-    FT_Done_Face(face);
-    m_engine->Data_Free(data);
     return true;
 }
 
