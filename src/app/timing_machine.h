@@ -39,7 +39,7 @@ struct TimingEvents {
     int pressedKey = 0;          // the key or mouse button that went down; 0: none
     bool pressedPlain = false;   // it came without Ctrl or Alt
     double pressedMs = 0.0;      // its stamp; 0 or less when not known
-    bool spaceUp = false;        // Space came up
+    bool spaceUp = true;         // Space is not held down (it may have come up long ago)
     double spaceUpMs = 0.0;      // the stamp of Space's last release
 };
 
