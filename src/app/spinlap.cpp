@@ -328,7 +328,13 @@ bool CSpinLap::Frame() {
     const CShortcuts::Actions shortcuts = m_shortcuts.Update(*m_engine);
     if (shortcuts.screenshot) SaveScreenshot();
     if (shortcuts.quit) return true;
+
+    // What the resting pointer does, once everything else has had the
+    // frame's input; Render then only draws.
     HandleStatsHover();
+    m_puzzles->AfterInput();
+    m_notches->AfterInput();
+    m_chart->AfterInput();
     return false;
 }
 

@@ -114,6 +114,10 @@ float CChart::PlottedTime(int index) const {
     return PenalisedTime(m_data->GetSession()->notches[static_cast<size_t>(index)]);
 }
 
+float CChart::PointY(float time, float scale) const {
+    return std::floor(m_y + m_verticalScale * (scale - time) / scale);
+}
+
 float CChart::TopScale(int count) const {
     float top = m_data->GetStat(STAT_WORST);
     if (top == -1.0f) top = m_data->GetStat(STAT_BEST);
@@ -132,11 +136,32 @@ float CChart::TopScale(int count) const {
     return scale;
 }
 
+void CChart::AfterInput() {
+    m_hovered = -1;
+    const int count = m_data->GetCount();
+    if (count <= 0 || !m_data->GetSession() || DialogOpen()) return;
+    float cx = 0.0f, cy = 0.0f;
+    m_engine->Input_GetCursor(&cx, &cy);
+    const float scale = TopScale(count);
+    const float areaRight = m_x + m_width;
+    for (int index = m_firstPoint, i = 0; index < count; ++index, ++i) {
+        const float px = PointX(i);
+        if (px > areaRight) break;
+        const float py = PointY(PlottedTime(index), scale);
+        if (std::hypot(cx - px, cy - py) >= kHoverRadius) continue;
+        m_hovered = index;
+        m_tooltip->Show(index, false);
+        // While a solve runs every key must reach the timer to stop it; an
+        // open comments dialog would swallow them and the clock would run
+        // on, so the comments wait until the solve ends.
+        if (m_engine->Input_PressedKey() == KEY_MOUSE_RIGHT && !m_data->IsSolving()) m_comments->Show(index);
+        return;
+    }
+}
+
 void CChart::Render() {
     int count = m_data->GetCount();
     if (count > 0 && m_data->GetSession()) {
-        float cx = 0.0f, cy = 0.0f;
-        m_engine->Input_GetCursor(&cx, &cy);
         float scale = TopScale(count);
         float left = m_x - kOverhang, right = m_x + m_width + kOverhang;
         float bottom = m_y + m_verticalScale;
@@ -158,7 +183,6 @@ void CChart::Render() {
         // Both walks stop at the end of the list or at the first point right
         // of the area, so only the solves on screen are ever read: a list of
         // any length costs the same per frame.
-        auto pointY = [this, scale](float t) { return std::floor(m_y + m_verticalScale * (scale - t) / scale); };
         const float areaRight = m_x + m_width;
 
         m_engine->Render_SetLineWidth(3.0f);
@@ -166,41 +190,28 @@ void CChart::Render() {
         for (int index = m_firstPoint, i = 0; index < count; ++index, ++i) {
             float px = PointX(i);
             if (px > areaRight) break;
-            float py = pointY(PlottedTime(index));
+            float py = PointY(PlottedTime(index), scale);
             if (i > 0) m_engine->Render_Line(prevX, prevY, px, py, kTimeLineColor, kLineZ);
             prevX = px;
             prevY = py;
         }
 
-        const bool dialogOpen = DialogOpen();
         const std::vector<Notch>& notches = m_data->GetSession()->notches;
-        bool hovered = false;
-        float hoverY = 0.0f, hoverX = 0.0f;
         for (int index = m_firstPoint, i = 0; index < count; ++index, ++i) {
             float px = PointX(i);
             if (px > areaRight) break;
-            float py = pointY(PlottedTime(index));
+            float py = PointY(PlottedTime(index), scale);
             if (m_dot) {
                 bool dnf = notches[static_cast<size_t>(index)].flag == FLAG_DNF;
                 m_dot->SetColor(dnf ? kDnfDotColor : kDotColor);
                 bool end = index == 0 || index == count - 1;
                 m_dot->RenderTransformed(px, py, 0.0f, end ? kEndDotScale : 1.0f);
             }
-            if (!hovered && !dialogOpen && std::hypot(cx - px, cy - py) < kHoverRadius) {
-                hovered = true;
-                hoverX = px;
-                hoverY = py;
-                m_tooltip->Show(index, false);
-                // While a solve runs every key must reach the timer to stop it;
-                // an open comments dialog would swallow them and the clock
-                // would run on, so the comments wait until the solve ends.
-                if (m_engine->Input_PressedKey() == KEY_MOUSE_RIGHT && !m_data->IsSolving()) {
-                    m_comments->Show(index);
-                }
-            }
         }
 
-        if (hovered) {
+        if (m_hovered >= m_firstPoint && m_hovered < count) {
+            const float hoverX = PointX(m_hovered - m_firstPoint);
+            const float hoverY = PointY(PlottedTime(m_hovered), scale);
             m_engine->Render_SetLineWidth(1.0f);
             m_engine->Render_Line(left, hoverY, right, hoverY, kGuideColor, kLineZ);
             if (m_square) m_square->RenderAt(hoverX, hoverY);

@@ -45,8 +45,11 @@ public:
     void KeepInRange();
     // Wheel input; nothing while the confirmation or comments dialog is open.
     void Update();
-    // Draws the chart; hover, tooltip and right click are handled here, where
-    // the points' places are known.
+    // Once a frame, after every control and dialog has had the frame's input:
+    // the point under the cursor shows its card, and a right click on it
+    // opens its comment (not during a solve, nor under a dialog).
+    void AfterInput();
+    // Draws the chart and marks the point AfterInput found under the cursor.
     void Render();
 
 private:
@@ -57,6 +60,8 @@ private:
     float TopScale(int count) const;
     // Screen column of the i-th point from the left edge.
     float PointX(int i) const;
+    // Screen row of a time on a chart whose top line is `scale` seconds.
+    float PointY(float time, float scale) const;
     // How many points fit between the left and the right edge at the
     // current spacing: at least one.
     int PointsInView() const;
@@ -67,6 +72,7 @@ private:
 
     QVX* m_engine;                 // own reference, released in the destructor
     int m_firstPoint = 0;          // index of the solve drawn leftmost
+    int m_hovered = -1;            // index of the solve under the cursor this frame; -1: none
     float m_verticalScale = 0.0f;  // pixels: the chart height
     float m_pointSpacing = 0.0f;   // pixels between neighbouring points
     std::unique_ptr<qvxResourceManager> m_resources;

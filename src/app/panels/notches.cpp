@@ -133,12 +133,8 @@ void CNotches::Render() {
     const PuzzleSession* session = m_data->GetSession();
     if (count > 0 && session) {
         if (m_countFont) m_countFont->RenderTextF(717.0f, 80.0f, 2, "%d", count);
-        PlaceLastSolveButtons(count);
         m_controls->Render();
 
-        float mouseX, mouseY;
-        m_engine->Input_GetCursor(&mouseX, &mouseY);
-        bool dialogOpen = DialogOpen();
         CHumanTime human;
         const int rows = std::min(kRows, count - m_firstRow);
         // The rows are drawn in passes (backgrounds, then times, then
@@ -159,17 +155,28 @@ void CNotches::Render() {
             }
         }
         for (int i = 0; i < rows; ++i) {
-            int index = m_firstRow + i;
-            const bool struckOut = std::clamp(session->notches[index].flag, 0, 2) == FLAG_DNF;
-            float y = m_top + i * m_rowHeight;
+            const bool struckOut = std::clamp(session->notches[m_firstRow + i].flag, 0, 2) == FLAG_DNF;
+            const float y = m_top + i * m_rowHeight;
             if (struckOut && m_strikeout) m_strikeout->RenderAt(m_left + 7.0f, y + m_rowHeight / 2.0f);
-            if (!dialogOpen && qvxRect(m_left, y, m_right, y + m_rowHeight).TestPoint(mouseX, mouseY)) {
-                m_tooltip->Show(index, true);
-                // Not during a solve: the open dialog would swallow the key
-                // meant to stop the clock.
-                if (m_engine->Input_PressedKey() == KEY_MOUSE_RIGHT && !m_data->IsSolving())
-                    m_comments->Show(index);
-            }
         }
+    }
+}
+
+void CNotches::AfterInput() {
+    const int count = m_data->GetCount();
+    if (count <= 0 || !m_data->GetSession()) return;
+    PlaceLastSolveButtons(count);
+    if (DialogOpen()) return;
+    float mouseX, mouseY;
+    m_engine->Input_GetCursor(&mouseX, &mouseY);
+    const int rows = std::min(kRows, count - m_firstRow);
+    for (int i = 0; i < rows; ++i) {
+        const int index = m_firstRow + i;
+        const float y = m_top + i * m_rowHeight;
+        if (!qvxRect(m_left, y, m_right, y + m_rowHeight).TestPoint(mouseX, mouseY)) continue;
+        m_tooltip->Show(index, true);
+        // Not during a solve: the open dialog would swallow the key meant to
+        // stop the clock.
+        if (m_engine->Input_PressedKey() == KEY_MOUSE_RIGHT && !m_data->IsSolving()) m_comments->Show(index);
     }
 }

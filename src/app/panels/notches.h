@@ -44,6 +44,11 @@ public:
     // Once a frame. Answers whether it changed a penalty, so that the caller
     // can save the session.
     bool Update();
+    // Once a frame, after every control and dialog has had the frame's input:
+    // the last solve's buttons go where the list now ends, the row under the
+    // cursor shows its card, and a right click on it opens its comment (not
+    // during a solve, nor under a dialog).
+    void AfterInput();
     void Render();
 
     int GetFirstRow() const { return m_firstRow; }

@@ -138,38 +138,43 @@ void CPuzzles::Update() {
     }
 }
 
+template <typename Visit>
+void CPuzzles::ForEachShownIcon(Visit visit) const {
+    float x0 = 0.0f, y0 = 0.0f;
+    m_icons->GetPosition(&x0, &y0);
+    // While sliding towards lower indexes the icon above the top one is
+    // coming in; while sliding either way five icons share the strip.
+    int first = m_slide == kSlideToLower ? m_top - 1 : m_top;
+    if (first < 0) first = 0;
+    const int shown = m_slide == kStill ? 4 : 5;
+    for (int k = 0; k < shown && first + k < kPuzzleCount; ++k) visit(first + k, x0, y0 + kPitch * k + m_offset);
+}
+
+void CPuzzles::AfterInput() {
+    m_hovered = -1;
+    if (!m_icons || DialogOpen()) return;
+    float hotX = 0.0f, hotY = 0.0f, cx = 0.0f, cy = 0.0f;
+    m_icons->GetHotSpot(&hotX, &hotY);
+    m_engine->Input_GetCursor(&cx, &cy);
+    const float iconWidth = m_icons->GetWidth(), iconHeight = m_icons->GetHeight();
+    const bool clickable =
+        m_enabled && m_engine->Input_PressedKey() == KEY_MOUSE_LEFT && std::fabs(m_offset) < kClickTolerance;
+    ForEachShownIcon([&](int index, float x, float y) {
+        const float left = x - hotX, top = y - hotY;
+        if (!qvxRect(left, top, left + iconWidth, top + iconHeight).TestPoint(cx, cy)) return;
+        m_hovered = index;
+        m_tooltip->Show(kPuzzleFullNames[index]);
+        if (clickable) m_selected = index;
+    });
+}
+
 void CPuzzles::Render() {
     if (m_icons) {
-        float x0 = 0.0f, y0 = 0.0f, hotX = 0.0f, hotY = 0.0f, cx = 0.0f, cy = 0.0f;
-        m_icons->GetPosition(&x0, &y0);
-        m_icons->GetHotSpot(&hotX, &hotY);
-        m_engine->Input_GetCursor(&cx, &cy);
-        const float iconWidth = m_icons->GetWidth(), iconHeight = m_icons->GetHeight();
-        const bool dialogOpen = DialogOpen();
-        const bool clickable = m_enabled && m_engine->Input_PressedKey() == KEY_MOUSE_LEFT &&
-                               std::fabs(m_offset) < kClickTolerance;
-
-        // While sliding towards lower indexes the icon above the top one is
-        // coming in; while sliding either way five icons share the strip.
-        int first = m_slide == kSlideToLower ? m_top - 1 : m_top;
-        if (first < 0) first = 0;
-        const int shown = m_slide == kStill ? 4 : 5;
-        for (int k = 0; k < shown && first + k < kPuzzleCount; ++k) {
-            const int index = first + k;
-            const float x = x0, y = y0 + kPitch * k + m_offset;
+        ForEachShownIcon([&](int index, float x, float y) {
             if (index == m_selected && m_selection) m_selection->RenderAt(x, y);
-            float scale = 1.0f;
-            if (!dialogOpen) {
-                const float left = x - hotX, top = y - hotY;
-                if (qvxRect(left, top, left + iconWidth, top + iconHeight).TestPoint(cx, cy)) {
-                    scale = kHoverScale;
-                    m_tooltip->Show(kPuzzleFullNames[index]);
-                    if (clickable) m_selected = index;
-                }
-            }
             m_icons->SetFrame(index);
-            m_icons->RenderTransformed(x, y, 0.0f, scale);
-        }
+            m_icons->RenderTransformed(x, y, 0.0f, index == m_hovered ? kHoverScale : 1.0f);
+        });
     }
 
     if (m_maskUp) m_maskUp->RenderAtPosition();

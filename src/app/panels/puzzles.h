@@ -50,8 +50,11 @@ public:
     void Select(int index);
     // Once per frame: the slide, then input.
     void Update();
-    // Once per frame: strip, hover and click selection, masks, header icon,
-    // buttons.
+    // Once per frame, after every control and dialog has had the frame's
+    // input: the icon under the cursor names its puzzle, and a click on it
+    // selects it (while enabled and the strip is all but still).
+    void AfterInput();
+    // Strip (the hovered icon a little larger), masks, header icon, buttons.
     void Render();
 
 private:
@@ -61,6 +64,10 @@ private:
     bool DialogOpen() const;
     // Top-left corner of the strip's hit area (the origin less the hot spot).
     void StripCorner(float* x, float* y) const;
+    // Calls visit(index, x, y) for every icon the strip shows now, top
+    // first, with the place of its hot spot.
+    template <typename Visit>
+    void ForEachShownIcon(Visit visit) const;
 
     QVX* m_engine;  // own reference, released in the destructor
     bool m_enabled = true;
@@ -70,6 +77,7 @@ private:
     // to 0 towards lower indexes, from 0 down to -76 towards higher ones.
     float m_offset = 0.0f;
     int m_top = 0;  // index of the first visible icon, 0..7
+    int m_hovered = -1;  // the icon under the cursor this frame; -1: none
     std::unique_ptr<qvxResourceManager> m_resources;
     std::unique_ptr<qvxGUIManager> m_controls;  // the two buttons
     // Owned by m_resources; null when the pack lacks them.

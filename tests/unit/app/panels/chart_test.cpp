@@ -62,9 +62,11 @@ protected:
 
     void Build() { chart = std::make_unique<CChart>(); }
 
-    // One frame: the chart's update and render, as the timing screen calls them.
+    // One frame: the chart's update, its pointer and its render, as the
+    // timing screen calls them.
     void Frame() {
         chart->Update();
+        chart->AfterInput();
         engine.ClearDrawn();
         chart->Render();
         engine.EndFrame();

@@ -53,10 +53,11 @@ protected:
     }
 
     // One frame as the timing screen runs it: the tooltip's update first, the
-    // selector's update and render, then the frame ends.
+    // selector's update, its pointer and its render, then the frame ends.
     void Frame() {
         CTooltip::Instance()->Update(engine.delta);
         puzzles->Update();
+        puzzles->AfterInput();
         engine.ClearDrawn();
         puzzles->Render();
         engine.EndFrame();
