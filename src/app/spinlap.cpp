@@ -132,14 +132,14 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
 CSpinLap::~CSpinLap() {
     m_engine->Ini_WriteNumber("general", "last_puzzle_type", m_profile->GetCurrent());
     m_engine->Ini_WriteText("general", "inspection", InspectionModeKey(m_timing.GetMode()));
-    m_engine->Engine_Release();
     m_note.reset();
     m_chart.reset();
     m_notches.reset();
-    m_profile.reset();  // saves the session
+    m_profile.reset();  // saves the session, and logs through the engine when that fails
     m_puzzles.reset();
     m_buttons.reset();
     m_resources.reset();
+    m_engine->Engine_Release();
 }
 
 void CSpinLap::NewScramble() {
