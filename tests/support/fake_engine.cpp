@@ -101,7 +101,9 @@ qvxTexture* FakeEngine::Texture_CreateBlank(int width, int height) {
 }
 
 qvxTexture* FakeEngine::Texture_LoadFile(const char* name, uint32_t, bool) {
-    if (!name) return nullptr;
+    // As the engine does: no name (a layout rectangle's sprite) is no texture,
+    // without a line in the log.
+    if (!name || !*name) return nullptr;
     auto it = textureSizes.find(name);
     if (it == textureSizes.end()) {
         Log_Write("(EE) Could not load texture (%s)", name);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,26 @@ protected:
         session.notches.push_back(notch);
     }
     void Recalculate() { CProfileData::Instance()->Recalculate(); }
+
+    // Serves one of the pack's own resource scripts (a path under assets/,
+    // as the program names it), so that a panel is tested with the layout
+    // users get. Every texture it names loads (1024 x 1024 holds any of its
+    // rects) and its DejaVu fonts come from the system's copy, the files the
+    // pack is built from.
+    void ServePackScript(const std::string& name) {
+        std::string script = ReadWholeFile((std::string(LAPVANE_SOURCE_DIR) + "/assets/" + name).c_str());
+        ASSERT_FALSE(script.empty()) << "missing assets/" << name;
+        engine.files[name] = script;
+        const std::regex texture("texture\\s*=\\s*\"([^\"]+)\"");
+        for (std::sregex_iterator it(script.begin(), script.end(), texture), end; it != end; ++it)
+            engine.textureSizes[(*it)[1]] = {1024, 1024};
+        const std::regex font("filename\\s*=\\s*\"(res/fonts/([^\"]+))\"");
+        for (std::sregex_iterator it(script.begin(), script.end(), font), end; it != end; ++it) {
+            std::string bytes = ReadWholeFile(("/usr/share/fonts/truetype/dejavu/" + (*it)[2].str()).c_str());
+            ASSERT_FALSE(bytes.empty()) << "missing font " << (*it)[2];
+            engine.files[(*it)[1]] = bytes;
+        }
+    }
 
     // Quads drawn with the texture loaded from `file`, in drawing order.
     std::vector<DrawnQuad> QuadsOf(const std::string& file) const {

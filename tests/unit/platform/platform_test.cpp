@@ -39,7 +39,7 @@ TEST(Platform, ExecutableFolderEndsWithSeparatorAndHoldsThisProgram) {
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), '/');
     struct stat st;
-    EXPECT_EQ(stat((folder + "unit_engine").c_str(), &st), 0);
+    EXPECT_EQ(stat((folder + "unit_platform").c_str(), &st), 0);
 }
 
 TEST(Platform, UserDataBaseFollowsTheOverrideOrder) {
