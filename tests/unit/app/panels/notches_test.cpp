@@ -107,10 +107,12 @@ protected:
     int LastFirstRow() const { return std::max(Count() - kRows, 0); }
 
     // One frame as the timing screen runs it: the card's update, the panel's
-    // update and render, the end of the frame. Answers the panel's update.
+    // update, its pointer and its render, the end of the frame. Answers the
+    // panel's update.
     bool Frame() {
         CNotchesTooltip::Instance()->Update(engine.delta);
         bool changed = notches->Update();
+        notches->AfterInput();
         engine.ClearDrawn();
         notches->Render();
         engine.EndFrame();
