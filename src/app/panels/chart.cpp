@@ -114,6 +114,16 @@ float CChart::PlottedTime(int index) const {
     return PenalisedTime(m_data->GetSession()->notches[static_cast<size_t>(index)]);
 }
 
+template <typename Visit>
+void CChart::ForEachPointInView(int count, float scale, Visit visit) const {
+    const float areaRight = m_x + m_width;
+    for (int index = m_firstPoint, i = 0; index < count; ++index, ++i) {
+        const float px = PointX(i);
+        if (px > areaRight) break;
+        visit(index, px, PointY(PlottedTime(index), scale));
+    }
+}
+
 float CChart::PointY(float time, float scale) const {
     return std::floor(m_y + m_verticalScale * (scale - time) / scale);
 }
@@ -142,21 +152,16 @@ void CChart::AfterInput() {
     if (count <= 0 || !m_data->GetSession() || DialogOpen()) return;
     float cx = 0.0f, cy = 0.0f;
     m_engine->Input_GetCursor(&cx, &cy);
-    const float scale = TopScale(count);
-    const float areaRight = m_x + m_width;
-    for (int index = m_firstPoint, i = 0; index < count; ++index, ++i) {
-        const float px = PointX(i);
-        if (px > areaRight) break;
-        const float py = PointY(PlottedTime(index), scale);
-        if (std::hypot(cx - px, cy - py) >= kHoverRadius) continue;
+    ForEachPointInView(count, TopScale(count), [&](int index, float px, float py) {
+        // Only the first point within reach counts.
+        if (m_hovered >= 0 || std::hypot(cx - px, cy - py) >= kHoverRadius) return;
         m_hovered = index;
         m_tooltip->Show(index, false);
         // While a solve runs every key must reach the timer to stop it; an
         // open comments dialog would swallow them and the clock would run
         // on, so the comments wait until the solve ends.
         if (m_engine->Input_PressedKey() == KEY_MOUSE_RIGHT && !m_data->IsSolving()) m_comments->Show(index);
-        return;
-    }
+    });
 }
 
 void CChart::Render() {
@@ -180,33 +185,22 @@ void CChart::Render() {
             m_font->RenderBox(labelRight, bottom - raise, 1.0f, 1.0f, ALIGN_RIGHT, "00.00");
         }
 
-        // Both walks stop at the end of the list or at the first point right
-        // of the area, so only the solves on screen are ever read: a list of
-        // any length costs the same per frame.
-        const float areaRight = m_x + m_width;
-
         m_engine->Render_SetLineWidth(3.0f);
         float prevX = 0.0f, prevY = 0.0f;
-        for (int index = m_firstPoint, i = 0; index < count; ++index, ++i) {
-            float px = PointX(i);
-            if (px > areaRight) break;
-            float py = PointY(PlottedTime(index), scale);
-            if (i > 0) m_engine->Render_Line(prevX, prevY, px, py, kTimeLineColor, kLineZ);
+        ForEachPointInView(count, scale, [&](int index, float px, float py) {
+            if (index > m_firstPoint) m_engine->Render_Line(prevX, prevY, px, py, kTimeLineColor, kLineZ);
             prevX = px;
             prevY = py;
-        }
+        });
 
         const std::vector<Notch>& notches = m_data->GetSession()->notches;
-        for (int index = m_firstPoint, i = 0; index < count; ++index, ++i) {
-            float px = PointX(i);
-            if (px > areaRight) break;
-            float py = PointY(PlottedTime(index), scale);
-            if (m_dot) {
+        if (m_dot) {
+            ForEachPointInView(count, scale, [&](int index, float px, float py) {
                 bool dnf = notches[static_cast<size_t>(index)].flag == FLAG_DNF;
                 m_dot->SetColor(dnf ? kDnfDotColor : kDotColor);
                 bool end = index == 0 || index == count - 1;
                 m_dot->RenderTransformed(px, py, 0.0f, end ? kEndDotScale : 1.0f);
-            }
+            });
         }
 
         if (m_hovered >= m_firstPoint && m_hovered < count) {

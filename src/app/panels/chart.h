@@ -62,6 +62,12 @@ private:
     float PointX(int i) const;
     // Screen row of a time on a chart whose top line is `scale` seconds.
     float PointY(float time, float scale) const;
+    // Calls visit(index, x, y) for every point in view, left to right. The
+    // walk stops at the end of the list or at the first point right of the
+    // area, so only the solves on screen are ever read: a list of any length
+    // costs the same per frame.
+    template <typename Visit>
+    void ForEachPointInView(int count, float scale, Visit visit) const;
     // How many points fit between the left and the right edge at the
     // current spacing: at least one.
     int PointsInView() const;
