@@ -120,6 +120,12 @@ class Session(Scenarios):
             self.persist_across_runs(display)
 
     def persist_across_runs(self, display):
+        # The profile keeps solves, not the session's start: a session read
+        # back starts with its oldest solve. A minute turning between the
+        # first start and the first solve would rightly change the label, so
+        # the run begins early in a minute.
+        if time.localtime().tm_sec > 30:
+            time.sleep(61 - time.localtime().tm_sec)
         with Lapvane(self.build_dir, display=display) as first:
             first.start()
             first.point(400, 250)
