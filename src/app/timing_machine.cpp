@@ -3,14 +3,6 @@
 #include "engine/core/key_codes.h"
 #include "session/human_time.h"
 
-namespace {
-
-bool IsMouseButton(int key) {
-    return key == KEY_MOUSE_LEFT || key == KEY_MOUSE_RIGHT || key == KEY_MOUSE_MIDDLE;
-}
-
-}  // namespace
-
 TimingOutcome CTimingMachine::Step(const TimingEvents& events) {
     TimingOutcome outcome;
     // A dialog's frames do not step the machine: the countdown waits for it.

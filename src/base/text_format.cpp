@@ -1,21 +1,24 @@
 #include "base/text_format.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 std::string FormatText(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, format, args);
+    std::string text = FormatTextV(format, args);
     va_end(args);
-    std::string text;
-    if (length > 0) {
-        text.resize(static_cast<size_t>(length));
-        // The buffer of a std::string holds one more char for the terminator.
-        std::vsnprintf(text.data(), text.size() + 1, format, again);
-    }
-    va_end(again);
+    return text;
+}
+
+std::string FormatTextV(const char* format, va_list args) {
+    if (!format) return std::string();
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length <= 0) return std::string();
+    std::string text(static_cast<size_t>(length), '\0');
+    // The buffer of a std::string holds one more char for the terminator.
+    std::vsnprintf(text.data(), text.size() + 1, format, args);
     return text;
 }

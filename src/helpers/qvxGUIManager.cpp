@@ -214,8 +214,7 @@ int qvxGUIManager::Update(float dt) {
     if (back || forth) {
         if (!m_controls) return 0;
         if (qvxGUIObject* found = FindFocusCandidate(back)) MoveFocusTo(found);
-    } else if (m_focused && key != 0 && key != KEY_MOUSE_LEFT && key != KEY_MOUSE_RIGHT &&
-               key != KEY_MOUSE_MIDDLE) {
+    } else if (m_focused && key != 0 && !IsMouseButton(key)) {
         if (m_focused->OnKey(key, m_engine->Input_TypedChar())) return m_focused->id;
     }
 
@@ -223,7 +222,11 @@ int qvxGUIManager::Update(float dt) {
     if (m_captured) {
         qvxGUIObject* captured = m_captured;
         if (!m_leftDown && !m_rightDown) m_captured = nullptr;
-        return DeliverMouse(captured) ? captured->id : 0;
+        // A control disabled while it was held (a button the list scrolled
+        // away) still hears the release, so that it lets go, but activates
+        // nothing: disabled controls never answer the mouse.
+        const bool activated = DeliverMouse(captured);
+        return activated && captured->enabled ? captured->id : 0;
     }
 
     qvxGUIObject* under = Last();

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/file_name.h"
+
 namespace safefile {
 namespace {
 
@@ -23,11 +25,6 @@ std::string FolderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Writes all of `text`, going on after short writes and interruptions.
@@ -166,7 +163,7 @@ bool PublishNew(const std::string& temporary, const std::string& path) {
 int RemoveStaleTemporaries(const std::string& path, const timespec& before) {
     const std::string target = ResolveLinks(path);
     const std::string folder = FolderOf(target);
-    const std::string base = NameOf(target);
+    const std::string base = FileName(target);
     DIR* listing = ::opendir(folder.c_str());
     if (!listing) return 0;
     std::vector<std::string> stale;

@@ -1,32 +1,11 @@
 #include "resources/resource_manager.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <string>
 
+#include "base/text_format.h"
 #include "resources/resource_kinds.h"
 #include "resources/resource_script.h"
-
-namespace {
-
-// Formats a printf-style name. The result is a std::string, so a long name
-// is never cut (names longer than 1023 characters are not expected).
-std::string FormatName(const char* format, va_list args) {
-    if (!format) return std::string();
-    char small[1024];
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(small, sizeof(small), format, copy);
-    va_end(copy);
-    if (n < 0) return std::string();
-    if (static_cast<size_t>(n) < sizeof(small)) return std::string(small, static_cast<size_t>(n));
-    std::string big(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(&big[0], big.size(), format, args);
-    big.resize(static_cast<size_t>(n));
-    return big;
-}
-
-}  // namespace
 
 qvxResourceManager::qvxResourceManager(const char* script) : m_engine(Engine_Acquire()) { LoadScript(script); }
 
@@ -193,7 +172,7 @@ qvxStringTable* qvxResourceManager::GetStringTable(const char* name) {
     Type qvxResourceManager::Name(const char* format, ...) { \
         va_list args;                                       \
         va_start(args, format);                             \
-        std::string name = FormatName(format, args);        \
+        std::string name = FormatTextV(format, args);       \
         va_end(args);                                       \
         return Plain(name.c_str());                         \
     }

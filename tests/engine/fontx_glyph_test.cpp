@@ -12,18 +12,12 @@
 #include "helpers/qvxSprite.h"
 #include "helpers/qvxxFont/qvxFontX.h"
 #include "support/engine_fixture.h"
+#include "support/temp_files.h"
 
 namespace enginetest {
 namespace {
 
 constexpr const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-std::string ReadFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream data;
-    data << in.rdbuf();
-    return data.str();
-}
 
 TEST(FontXGlyphTest, DrawnGlyphShowsItsCoverageOnScreen) {
     QVX_main& engine = Engine();

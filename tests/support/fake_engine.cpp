@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/texture_list.h"
+#include "support/test_random.h"
 
 FakeEngine::FakeEngine() = default;
 
@@ -161,12 +162,7 @@ const char* FakeEngine::Data_MakePath(const char* name) {
     return m_madePath.c_str();
 }
 
-int FakeEngine::Rand_Int(int min, int max) {
-    seed = seed * 214013u + 2531011u;
-    uint32_t r = seed ^ (seed >> 15);
-    uint32_t span = static_cast<uint32_t>(max) - static_cast<uint32_t>(min) + 1u;
-    return static_cast<int>(static_cast<uint32_t>(min) + (span ? r % span : r));
-}
+int FakeEngine::Rand_Int(int min, int max) { return TestRandom::Draw(seed, min, max); }
 
 float FakeEngine::Rand_Float(float min, float max) {
     seed = seed * 214013u + 2531011u;

@@ -7,19 +7,13 @@
 #include <string>
 
 #include "support/fake_engine.h"
-
-inline std::string ReadWholeFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream data;
-    data << in.rdbuf();
-    return data.str();
-}
+#include "support/temp_files.h"
 
 constexpr const char* kSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kMonoPath = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
 // Serves "fonts/sans.ttf" and "fonts/mono.ttf".
 inline void ServeFonts(FakeEngine& engine) {
-    engine.files["fonts/sans.ttf"] = ReadWholeFile(kSansPath);
-    engine.files["fonts/mono.ttf"] = ReadWholeFile(kMonoPath);
+    engine.files["fonts/sans.ttf"] = ReadFile(kSansPath);
+    engine.files["fonts/mono.ttf"] = ReadFile(kMonoPath);
 }

@@ -19,16 +19,10 @@
 #include "helpers/vertex_color.h"
 #include "session/profile_data.h"
 #include "support/fake_engine.h"
+#include "support/temp_files.h"
 
 // A whole file from disk ("" when it cannot be read), for serving real
 // fonts through the fake engine.
-inline std::string ReadWholeFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream data;
-    data << in.rdbuf();
-    return data.str();
-}
-
 // One textured quad as the code under test drew it.
 struct DrawnQuad {
     float centerX, centerY;  // middle of the quad
@@ -68,7 +62,7 @@ protected:
     // rects) and its DejaVu fonts come from the system's copy, the files the
     // pack is built from.
     void ServePackScript(const std::string& name) {
-        std::string script = ReadWholeFile((std::string(LAPVANE_SOURCE_DIR) + "/assets/" + name).c_str());
+        std::string script = ReadFile((std::string(LAPVANE_SOURCE_DIR) + "/assets/" + name).c_str());
         ASSERT_FALSE(script.empty()) << "missing assets/" << name;
         engine.files[name] = script;
         const std::regex texture("texture\\s*=\\s*\"([^\"]+)\"");
@@ -76,7 +70,7 @@ protected:
             engine.textureSizes[(*it)[1]] = {1024, 1024};
         const std::regex font("filename\\s*=\\s*\"(res/fonts/([^\"]+))\"");
         for (std::sregex_iterator it(script.begin(), script.end(), font), end; it != end; ++it) {
-            std::string bytes = ReadWholeFile(("/usr/share/fonts/truetype/dejavu/" + (*it)[2].str()).c_str());
+            std::string bytes = ReadFile(("/usr/share/fonts/truetype/dejavu/" + (*it)[2].str()).c_str());
             ASSERT_FALSE(bytes.empty()) << "missing font " << (*it)[2];
             engine.files[(*it)[1]] = bytes;
         }

@@ -20,8 +20,14 @@ public:
             script.pop_front();
             return value;
         }
-        m_seed = m_seed * 214013u + 2531011u;
-        const uint32_t r = m_seed ^ (m_seed >> 15);
+        return Draw(m_seed, min, max);
+    }
+
+    // The small generator itself, which the fake engine's Rand_Int shares:
+    // steps `seed` and answers a number from `min` to `max`.
+    static int Draw(uint32_t& seed, int min, int max) {
+        seed = seed * 214013u + 2531011u;
+        const uint32_t r = seed ^ (seed >> 15);
         const uint32_t span = static_cast<uint32_t>(max) - static_cast<uint32_t>(min) + 1u;
         return static_cast<int>(static_cast<uint32_t>(min) + (span ? r % span : r));
     }

@@ -81,20 +81,12 @@ bool CNotches::Update() {
     if (DialogOpen()) return false;
 
     int id = m_controls->Update(dt);
-    // A last-solve button pressed in view and released after the list paged
-    // away is hidden by then: the manager still reports the release to the
-    // control it captured, but a hidden button must not act.
-    if ((id == kPlus2 || id == kDnf || id == kDelete) && m_firstRow + kRows < m_data->GetCount()) id = 0;
     if (PlainPressedKey(*m_engine) == KEY_DELETE) id = kDelete;
     int wheel = m_engine->Input_WheelDelta();
     if (wheel != 0) {
         float x, y;
         m_engine->Input_GetCursor(&x, &y);
-        // Over the list's own scroll bar the wheel turns the same way as over
-        // the rows; the bar by itself would move towards its maximum, the
-        // newest rows, on a turn up.
-        if (qvxRect(m_left, m_top, m_right, m_bottom).TestPoint(x, y) || m_scrollBar->rect.TestPoint(x, y))
-            id = wheel < 0 ? kUp : kDown;
+        if (qvxRect(m_left, m_top, m_right, m_bottom).TestPoint(x, y)) id = wheel < 0 ? kUp : kDown;
     }
 
     bool changed = false;
@@ -109,7 +101,7 @@ bool CNotches::Update() {
     case kPlus2:
     case kDnf:
         if (!m_data->IsSolving() && m_data->GetCount() > 0) {
-            m_data->SetFlag(id == kPlus2 ? 1 : 2);
+            m_data->SetFlag(id == kPlus2 ? FLAG_PLUS2 : FLAG_DNF);
             changed = true;
         }
         break;

@@ -15,10 +15,6 @@ bool WithShortcutModifier(QVX& engine) {
     return WithModifier(engine, KEYMOD_CTRL) || WithModifier(engine, KEYMOD_ALT);
 }
 
-bool IsMouseButton(int key) {
-    return key == KEY_MOUSE_LEFT || key == KEY_MOUSE_RIGHT || key == KEY_MOUSE_MIDDLE;
-}
-
 }  // namespace
 
 int PlainPressedKey(QVX& engine) {

@@ -42,3 +42,8 @@ constexpr int KEY_ANY_CTRL = 329;
 constexpr int KEY_ANY_SUPER = 330;
 constexpr int KEY_ANY_META = 331;
 constexpr int KEY_LAST = 331;
+
+// The three mouse buttons, which arrive as pressed keys too.
+constexpr bool IsMouseButton(int key) {
+    return key == KEY_MOUSE_LEFT || key == KEY_MOUSE_RIGHT || key == KEY_MOUSE_MIDDLE;
+}

@@ -494,6 +494,9 @@ float qvxFontX::GetBoxHeight(float x, float y, float w, int align, const char* u
 // ---- Glyph appearance -------------------------------------------------------
 
 void qvxFontX::SetColor(uint32_t argb) {
+    // Every glyph already has the font's colour: callers that set it each
+    // frame (a state's colour, a row's penalty) cost nothing when it stays.
+    if (argb == m_color) return;
     m_color = argb;
     for (auto& entry : m_glyphs)
         if (entry.second.sprite) entry.second.sprite->SetColor(argb);

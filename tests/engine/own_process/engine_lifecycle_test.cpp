@@ -12,15 +12,9 @@
 
 #include "engine/core/qvx_main.h"
 #include "platform/folders.h"
+#include "support/temp_files.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class EngineLifecycle : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include "app/widgets/tooltip.h"
 #include "session/profile_data.h"
 #include "support/fake_engine.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -26,13 +27,6 @@ constexpr int kSpace = 32;
 constexpr int kReturn = 13;
 constexpr int kEscape = 27;
 constexpr float kFrame = 0.016f;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The penalty flag of the first 3x3x3 notch in a saved profile: the last
 // number of the line "3X3X3 = date time flag".

@@ -26,6 +26,7 @@
 #include "helpers/qvxxFont/qvxFontX.h"
 #include "platform/folders.h"
 #include "resources/resource_manager.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -35,11 +36,6 @@ constexpr float kScreenHeight = 600.0f;
 
 QVX* g_engine = nullptr;
 std::string g_logPath;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 bool FileExists(const std::string& path) { return std::ifstream(path).good(); }
 

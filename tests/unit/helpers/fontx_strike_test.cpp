@@ -17,7 +17,7 @@ namespace {
 std::vector<uint8_t> AtlasAlpha(FakeEngine& engine, int depth, const char16_t* text) {
     const std::string name = "strike" + std::to_string(depth) + ".ttf";
     engine.files[name] =
-        ReadWholeFile((std::string(LAPVANE_SOURCE_DIR) + "/tests/fuzz/corpus/fontx_file/" + name).c_str());
+        ReadFile((std::string(LAPVANE_SOURCE_DIR) + "/tests/fuzz/corpus/fontx_file/" + name).c_str());
     EXPECT_GT(engine.files[name].size(), 1000u) << name;
     qvxFontX font(name.c_str(), 12, text);
     qvxTexture* atlas = font.GetTexture();

@@ -189,6 +189,20 @@ TEST_F(GUIManagerTest, DisabledControlsAreTransparentToTheMouse) {
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(GUIManagerTest, AControlDisabledWhileHeldLetsGoButActivatesNothing) {
+    for (bool disabled : {false, true}) {
+        SCOPED_TRACE(disabled ? "disabled while held" : "still enabled");
+        gui = std::make_unique<qvxGUIManager>();
+        Probe* button = Add(1, 0, 0, 100, 50);
+        button->activateOnRelease = true;
+        Frame(10, 10, true);
+        if (disabled) gui->EnableControl(1, false);  // say, the list scrolled it away
+        Take();
+        EXPECT_EQ(Frame(10, 10), disabled ? 0 : 1);
+        EXPECT_EQ(Take(), (Events{"1:left-"})) << "the release still reaches it";
+    }
+}
+
 TEST_F(GUIManagerTest, AnInvisibleEnabledControlGetsTheMouseButNeverTheFocus) {
     Probe* hidden = Add(3, 0, 0, 100, 100);
     hidden->visible = false;

@@ -12,6 +12,7 @@
 #include "helpers/qvxxFont/qvxFontX.h"
 #include "resources/resource_manager.h"
 #include "support/fake_engine.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -29,13 +30,6 @@ const char* const kScript =
     "Resource rawData { filename = data/blob.bin }\n"
     "FontX fntTimer { filename = fonts/sans.ttf size = 30 color = FF00FF00 zorder = 0.1\n"
     "  scale = 0.75 proportion = 1.25 tracking = 2 spacing = 1.5 rotation = 0.5 wrapping = false }\n";
-
-std::string ReadFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream data;
-    data << in.rdbuf();
-    return data.str();
-}
 
 class ResourceManagerTest : public ::testing::Test {
 protected:

@@ -149,7 +149,7 @@ TEST_F(ChartTest, LabelsShowTheScaleAtTheTopAndZeroAtTheBottomLeftOfThePlot) {
         {12.5f, 5},  // "13.00"
         {59.5f, 8},  // "01:00.00": rounded up into the minutes
     };
-    engine.files["sans.ttf"] = ReadWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    engine.files["sans.ttf"] = ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.worst);
         session.notches.clear();

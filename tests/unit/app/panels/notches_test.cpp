@@ -369,7 +369,7 @@ TEST_F(NotchesTest, PageUpAndPageDownMoveByAPageOnlyAsPlainKeys) {
     ExpectView(5);
 }
 
-TEST_F(NotchesTest, TheWheelScrollsOverTheListAndNowhereElse) {
+TEST_F(NotchesTest, TheWheelScrollsOverTheListAndItsBarAndNowhereElse) {
     Fill(45);
     const float left = notches->GetLeft(), right = notches->GetRight();
     const float top = notches->GetTop(), bottom = notches->GetBottom();
@@ -392,9 +392,11 @@ TEST_F(NotchesTest, TheWheelScrollsOverTheListAndNowhereElse) {
         {"left of the list", 25, left - 1, RowY(5), -1, 25},
         {"above the list", 25, RowX(), top - 1, -1, 25},
         {"far away", 10, 20, 20, +1, 10},
-        // The list's own scroll bar turns the same way as the list.
-        {"over the scroll bar, up", 25, (bar.x1 + bar.x2) / 2, RowY(10), -1, 24},
-        {"over the scroll bar, down", 10, (bar.x1 + bar.x2) / 2, RowY(10), +1, 11},
+        // Over the scroll bar the bar's own rule holds: a turn up moves it
+        // towards its maximum, the newest rows, and never past the last page.
+        {"over the scroll bar, up", 10, (bar.x1 + bar.x2) / 2, RowY(10), -1, 11},
+        {"over the scroll bar, down", 10, (bar.x1 + bar.x2) / 2, RowY(10), +1, 9},
+        {"over the scroll bar, up at the end", 25, (bar.x1 + bar.x2) / 2, RowY(10), -1, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);

@@ -9,15 +9,9 @@
 #include <string>
 
 #include "engine/core/qvx_main.h"
+#include "support/temp_files.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class EngineStates : public ::testing::Test {
 protected:

@@ -15,20 +15,11 @@
 #include "engine/core/qvx_main.h"
 #include "engine/core/zip_crypt.h"
 #include "platform/folders.h"
+#include "support/temp_files.h"
 
 namespace {
 
 constexpr const char* kPassword = "Qm4rTz8vKp2Wn6Yd";
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-}
 
 // Text that compresses well, and bytes that do not.
 std::string Compressible(size_t size) {
