@@ -3,6 +3,16 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+// Far past any texture, but a float: an out-of-range conversion is undefined.
+float ToFloat(double v) {
+    const double most = std::numeric_limits<float>::max();
+    return static_cast<float>(v > most ? most : v < -most ? -most : v);
+}
+
+}  // namespace
+
 qvxAnimation::qvxAnimation(qvxTexture* tex, int frames, float fps, float x, float y, float w, float h)
     : qvxSprite(tex, x, y, w, h),
       m_imageWidth(tex ? m_engine->Texture_QueryWidth(tex, true) : 0),
@@ -39,15 +49,17 @@ void qvxAnimation::SetFrame(int n) {
     if (n < 0) n += m_frames;
     m_frame = n;
 
+    // The row arithmetic runs in doubles: a script may give any origin and
+    // frame width, and their quotients need not fit an int.
     float fx = m_tx + m_width * static_cast<float>(n);
     float fy = m_ty;
-    float imageWidth = static_cast<float>(m_imageWidth);
-    int cols = m_width > 0.0f ? static_cast<int>(imageWidth / m_width) : 0;
-    if (fx > imageWidth - m_width && cols > 0) {
+    double imageWidth = m_imageWidth;
+    double cols = m_width > 0.0f ? std::trunc(imageWidth / m_width) : 0.0;
+    if (fx > imageWidth - m_width && cols > 0.0) {
         // Past the right edge: continue row by row below frame 0's row, from x 0.
-        n -= static_cast<int>((imageWidth - m_tx) / m_width);
-        fx = m_width * static_cast<float>(n % cols);
-        fy = m_ty + static_cast<float>(n / cols + 1) * m_height;
+        double rest = n - std::trunc((imageWidth - m_tx) / m_width);
+        fx = ToFloat(m_width * std::fmod(rest, cols));
+        fy = ToFloat(m_ty + (std::trunc(rest / cols) + 1.0) * m_height);
     }
 
     bool xFlip = m_xFlip, yFlip = m_yFlip, hsFlip = m_hsFlip;

@@ -189,6 +189,22 @@ TEST_F(AnimationTest, RatesTooHighToTimeStillEndEveryUpdate) {
     }
 }
 
+// A script may put frame 0 anywhere, at any width. Frames past the right
+// edge still land on a row inside the image, even when the number of frames
+// skipped along the first row does not fit an int.
+TEST_F(AnimationTest, FarOriginsWrapOntoRowsInsideTheImage) {
+    struct Case { float tx, width; };
+    const Case cases[] = {{1.01e11f, 32}, {3e38f, 1}, {300, 1e-30f}};
+    for (const Case& c : cases) {
+        qvxAnimation a(tex, 4, 1.0f, c.tx, 0, c.width, 32);
+        a.SetFrame(1);
+        float x, y;
+        FrameOrigin(a, &x, &y);
+        EXPECT_GE(x, 0) << c.tx << " " << c.width;
+        EXPECT_LE(x, 256 - c.width) << c.tx << " " << c.width;
+    }
+}
+
 TEST_F(AnimationTest, DegenerateValuesAreHarmless) {
     // Zero frames count as one; a rate of 0 or below never advances (and
     // never spins); no texture means no row continuation.
