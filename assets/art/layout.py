@@ -111,3 +111,21 @@ WINDOW_ICON = 256
 def dialog_button_y(dialog):
     x, y, w, h = dialog
     return y + h - DIALOG_BUTTON_BOTTOM_MARGIN - DIALOG_BUTTON_SIZE[1]
+
+# ---- Statistics by the WCA's rules ------------------------------------------
+# The statistics panel without its labels (res/resources: sprStatsPanel, drawn
+# at STATS_PANEL's corner): with wca statistics the program writes the labels,
+# right-aligned at STAT_LABEL_RIGHT, with fntStatLabel.
+WCA_STAT_LABELS = ["Best", "ao5", "ao12", "ao100", "Best ao5", "Best ao12", "Mean"]
+
+# The statistics view (res/statistics/resources), over the dimmed screen.
+STATS_VIEW = (50, 30, 700, 520)
+STATS_VIEW_TABLE = (74, 80, 300, 286)       # posTable: rows of 22 px, a header and 12 rows
+STATS_VIEW_HISTOGRAM = (424, 96, 300, 236)  # posHistogram: the bars' area; labels below it
+STATS_VIEW_TREND = (112, 398, 612, 100)     # posTrend: the plot; scale labels left of it
+STATS_VIEW_CLOSE = (624, 506, 110, 32)      # btnClose
+
+# The card over an average of the statistics column: a top, a middle drawn
+# as tall as the text needs, and a bottom (res/tooltip/windowcard.res).
+WINDOW_CARD = (400, 60)
+WINDOW_CARD_EDGE = 20                       # height of the top and of the bottom piece

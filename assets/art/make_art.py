@@ -28,7 +28,7 @@ def panel(canvas, box, radius=T.PANEL_RADIUS, fill=T.PANEL_FILL, border=T.PANEL_
     canvas.rounded(box, radius, fill=fill, outline=border, width=1)
 
 
-def background():
+def background(labels=True):
     width, height = L.SCREEN
     canvas = Canvas(width, height)
     canvas.image = drawing.vertical_gradient(width * drawing.SUPER, height * drawing.SUPER,
@@ -62,7 +62,7 @@ def background():
     image = canvas.result()
 
     # Statistics labels, right-aligned, on the values' baseline.
-    for label, y in zip(L.STAT_LABELS, L.FIXED["stats_y"]):
+    for label, y in zip(L.STAT_LABELS if labels else [], L.FIXED["stats_y"]):
         drawing.text(image, (L.STAT_LABEL_RIGHT, y + 15), label, 12, T.TEXT_DIM, anchor="rs")
     # Row separators of the statistics.
     sep = Canvas(width, height)
@@ -279,6 +279,38 @@ def notch_tooltip_card():
     return image
 
 
+def stats_panel():
+    """The statistics panel as the background has it, without the labels."""
+    x, y, w, h = L.STATS_PANEL
+    return background(labels=False).crop((x, y, x + w, y + h))
+
+
+def statistics_view():
+    x0, y0, w, h = L.STATS_VIEW
+    image = dialog(L.STATS_VIEW, "Statistics", None, False)
+    canvas = Canvas(w, h)
+    for box in (L.STATS_VIEW_HISTOGRAM, L.STATS_VIEW_TREND):
+        bx, by, bw, bh = box
+        canvas.rounded((bx - x0 - 10, by - y0 - 8, bw + 20, bh + 16), 6, fill=T.INSET_FILL)
+    tx, ty, tw, th = L.STATS_VIEW_TABLE
+    for row in range(1, 13):
+        if row in (8, 9):  # the windows end above, the counts start below
+            continue
+        line_y = ty - y0 + row * 22 + 0.5
+        canvas.line([(tx - x0, line_y), (tx - x0 + tw, line_y)], (38, 43, 52), width=1)
+    canvas.line([(tx - x0, ty - y0 + 8 * 22 + 11.5), (tx - x0 + tw, ty - y0 + 8 * 22 + 11.5)], T.DIVIDER,
+                width=1)
+    return Image.alpha_composite(image, canvas.result())
+
+
+def window_card():
+    w, h = L.WINDOW_CARD
+    canvas = Canvas(w, h)
+    canvas.rounded((0, 0, w, h), 10, fill=T.CARD_FILL, outline=T.CARD_BORDER, width=1)
+    canvas.rounded((0, 8, 3, h - 16), 1.5, fill=T.ACCENT)
+    return canvas.result()
+
+
 # ---- All of it ---------------------------------------------------------------
 
 def images():
@@ -302,6 +334,9 @@ def images():
         "res/images/dialog_confirm.png": dialog(L.CONFIRM_DIALOG, "Please confirm", L.CONFIRM_TEXT,
                                                 False),
         "res/images/tooltip.png": tooltip_card(),
+        "res/images/stats_panel.png": stats_panel(),
+        "res/images/statistics_view.png": statistics_view(),
+        "res/images/window_card.png": window_card(),
         "res/images/tooltip_notch.png": notch_tooltip_card(),
         "res/images/buttons/scroll.png": scroll_thumb(),
         "res/images/buttons/up.png": arrow_button(L.BTN_UP[2:], True, radius=4),
@@ -317,6 +352,7 @@ def images():
         [text_button(L.LAST_ROW_BUTTON_SIZE, label, 9, radius=4) for label in ("+2", "DNF", "DEL")])
     result["res/images/buttons/ok_cancel.png"] = stack(
         [text_button(L.DIALOG_BUTTON_SIZE, label, 12) for _name, label, _x in L.COMMENTS_BUTTONS])
+    result["res/images/buttons/close.png"] = text_button(L.DIALOG_BUTTON_SIZE, "Close", 12)
     result["res/images/buttons/yes_no.png"] = stack(
         [text_button(L.DIALOG_BUTTON_SIZE, label, 12) for _name, label, _x in L.CONFIRM_BUTTONS])
     return result

@@ -1,6 +1,7 @@
 #include "session/export_html.h"
 
 #include "session/human_time.h"
+#include "session/wca_statistics.h"
 
 namespace {
 
@@ -44,22 +45,43 @@ void CExportHtml::WriteHead(int64_t sessionStart) {
 }
 
 void CExportHtml::WritePuzzleHead(const char* name, const SessionStats& stats) {
-    const struct {
-        const char* label;
-        float value;
-    } lines[] = {
-        {"Best time:<b> ", stats.best},
-        {"Worst time:<b> ", stats.worst},
-        {"Average overall:<b> ", stats.average},
-        {"Average 5:<b> ", stats.averages[0]},
-        {"Average 10:<b> ", stats.averages[1]},
-        {"Average 15:<b> ", stats.averages[2]},
-        {"Average 30:<b> ", stats.averages[3]},
+    WriteHeadWithLines(name, {
+                                 {"Best time", FormatDuration(stats.best)},
+                                 {"Worst time", FormatDuration(stats.worst)},
+                                 {"Average overall", FormatDuration(stats.average)},
+                                 {"Average 5", FormatDuration(stats.averages[0])},
+                                 {"Average 10", FormatDuration(stats.averages[1])},
+                                 {"Average 15", FormatDuration(stats.averages[2])},
+                                 {"Average 30", FormatDuration(stats.averages[3])},
+                             });
+}
+
+void CExportHtml::WritePuzzleHead(const char* name, const WcaSummary& summary) {
+    std::vector<std::pair<std::string, std::string>> lines = {
+        {"Solves", std::to_string(summary.solves)},
+        {"DNF", std::to_string(summary.dnfs)},
+        {"Mean", FormatWcaValue(summary.mean)},
+        {"Deviation", summary.deviationMs < 0.0 ? FormatDuration(-1.0f)
+                                                : FormatDuration(static_cast<float>(summary.deviationMs / 1000.0))},
     };
+    // A window longer than the session has neither a best nor a current value.
+    for (int window = WCA_SINGLE; window < WCA_WINDOW_COUNT; ++window) {
+        if (window == WCA_SINGLE || summary.best[window].kind != WcaValue::Kind::None)
+            lines.push_back({std::string("Best ") + WcaWindowKey(window), FormatWcaValue(summary.best[window])});
+    }
+    for (int window = WCA_MO3; window < WCA_WINDOW_COUNT; ++window) {
+        if (summary.current[window].kind != WcaValue::Kind::None)
+            lines.push_back({std::string("Current ") + WcaWindowKey(window), FormatWcaValue(summary.current[window])});
+    }
+    WriteHeadWithLines(name, lines);
+}
+
+void CExportHtml::WriteHeadWithLines(const char* name,
+                                     const std::vector<std::pair<std::string, std::string>>& lines) {
     std::string text = "<hr align=center>\n<h3 align=center>" + std::string(name ? name : "") + "</h3>\n" +
                        "<p align=center>" + "\t<table border=1 cellspacing=0 cellpadding=3 width=95%>\n" +
                        "\t\t<tr><td colspan=6>";
-    for (const auto& line : lines) text += line.label + FormatDuration(line.value) + "</b><br>\n";
+    for (const auto& [label, value] : lines) text += label + ":<b> " + value + "</b><br>\n";
     text += "</td></tr>\n";
     text += "\t\t<tr><td><b>\xE2\x84\x96</b></td><td><b>DATE</b></td><td><b>TIME</b></td><td><b>FLAG</b></td>"
             "<td><b>SCRAMBLE</b></td><td><b>COMMENTS</b></td></tr>\n";

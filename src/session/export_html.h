@@ -7,8 +7,18 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "session/session_records.h"
+
+struct WcaSummary;
+
+// Which statistics a puzzle's head lists.
+enum class ExportStatistics {
+    Classic,  // best, worst, the average and the trimmed averages of 5 to 30
+    Wca,      // counts, mean, deviation, and the best and current of every window
+};
 
 class CExportHtml {
 public:
@@ -24,6 +34,7 @@ public:
     // Every writer does nothing while the file is not open.
     void WriteHead(int64_t sessionStart);
     void WritePuzzleHead(const char* name, const SessionStats& stats);
+    void WritePuzzleHead(const char* name, const WcaSummary& summary);
     void WriteRow(int number, const Notch& notch);  // number counts from 1
     void WritePuzzleFoot();
     // Writes the page foot and closes the file; a second call does nothing.
@@ -37,6 +48,9 @@ public:
 
 private:
     void Write(const std::string& text);
+    // The puzzle's title, its statistic lines (label and value, each line
+    // "label:<b> value</b><br>") and the head row of the solves' table.
+    void WriteHeadWithLines(const char* name, const std::vector<std::pair<std::string, std::string>>& lines);
 
     std::unique_ptr<std::ofstream> m_stream;
 };

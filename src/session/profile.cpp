@@ -18,6 +18,7 @@
 #include "session/human_time.h"
 #include "session/profile_data.h"
 #include "session/storage.h"
+#include "session/wca_statistics.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ std::string CProfile::GetExportPath() const {
 
 std::string CProfile::PageTemporaryBase() const { return m_folder + "/session.html"; }
 
-bool CProfile::ExportHtml() {
+bool CProfile::ExportHtml(ExportStatistics statistics) {
     m_exportError.clear();
     m_exportedPath.clear();
     size_t total = 0;
@@ -261,9 +262,15 @@ bool CProfile::ExportHtml() {
     for (int index = 0; index < kPuzzleCount; ++index) {
         PuzzleSession& session = m_sessions[index];
         if (session.notches.empty()) continue;
-        m_data->Attach(&session);
-        m_data->Recalculate();
-        page.WritePuzzleHead(kPuzzleShortNames[index], session.stats);
+        if (statistics == ExportStatistics::Wca) {
+            CWcaStatistics wca;
+            wca.Rebuild(session.notches);
+            page.WritePuzzleHead(kPuzzleShortNames[index], wca.Summary());
+        } else {
+            m_data->Attach(&session);
+            m_data->Recalculate();
+            page.WritePuzzleHead(kPuzzleShortNames[index], session.stats);
+        }
         int number = 1;
         for (const Notch& notch : session.notches) page.WriteRow(number++, notch);
         page.WritePuzzleFoot();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "session/export_html.h"
 #include "session/session_records.h"
 
 class CProfileData;
@@ -69,8 +70,9 @@ public:
     // page is never replaced). True only when the page is complete on disk.
     // False when there is no notch at all (GetExportError() empty) or the
     // page could not be written (GetExportError() says why, and the log and
-    // standard error too); the session is unchanged either way.
-    bool ExportHtml();
+    // standard error too); the session is unchanged either way. `statistics`
+    // chooses the lines at the head of each puzzle's table.
+    bool ExportHtml(ExportStatistics statistics = ExportStatistics::Classic);
     const std::string& GetExportError() const { return m_exportError; }   // "<page name>: <reason>"
     const std::string& GetExportedPath() const { return m_exportedPath; }  // of the last page written
 

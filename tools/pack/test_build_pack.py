@@ -221,7 +221,7 @@ class BuilderTest(unittest.TestCase):
 class BuiltPackTest(unittest.TestCase):
     SCRIPTS = ["res/resources", "res/notches/resources", "res/chart/resources", "res/puzzles/resources",
                "res/comments/resources", "res/confirmation/resources", "res/tooltip/tooltip.res",
-               "res/tooltip/notchestooltip.res"]
+               "res/tooltip/notchestooltip.res", "res/statistics/resources", "res/tooltip/windowcard.res"]
 
     @classmethod
     def setUpClass(cls):

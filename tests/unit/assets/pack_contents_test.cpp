@@ -191,7 +191,13 @@ const std::vector<Script> kScripts = {
       {Kind::Font, "fntTimerSmall"}, {Kind::Font, "fntTitle"}, {Kind::Font, "fntTitle2"},
       {Kind::Font, "fntVersion"}, {Kind::Sound, "effStart"}, {Kind::Sound, "effGetReady"},
       {Kind::Button, "btnScramble"}, {Kind::Button, "btnMode"}, {Kind::Button, "btnOptions"},
-      {Kind::Button, "btnExit"}, {Kind::Layout, "posMode"}}},
+      {Kind::Button, "btnExit"}, {Kind::Layout, "posMode"}, {Kind::Sprite, "sprStatsPanel"},
+      {Kind::Font, "fntStatLabel"}}},
+    {"res/statistics/resources",
+     {{Kind::Sprite, "sprBlack"}, {Kind::Sprite, "sprPanel"}, {Kind::Layout, "posTable"},
+      {Kind::Layout, "posHistogram"}, {Kind::Layout, "posTrend"}, {Kind::Font, "fntHead"},
+      {Kind::Font, "fntValue"}, {Kind::Font, "fntLabel"}, {Kind::Font, "fntSmall"},
+      {Kind::Button, "btnClose"}}},
     {"res/notches/resources",
      {{Kind::Sprite, "sprNotchBg"}, {Kind::Sprite, "sprStrikeout"}, {Kind::Font, "fntTimer"},
       {Kind::Font, "fntCount"}, {Kind::Button, "btnPL2"}, {Kind::Button, "btnDNF"},
@@ -214,6 +220,9 @@ const std::vector<Script> kScripts = {
     {"res/tooltip/notchestooltip.res",
      {{Kind::Sprite, "sprTooltip"}, {Kind::Layout, "posComments", "sprTooltip"},
       {Kind::Font, "fntSmall"}, {Kind::Font, "fntScramble"}}},
+    {"res/tooltip/windowcard.res",
+     {{Kind::Sprite, "sprCard"}, {Kind::Layout, "posText", "sprCard"}, {Kind::Font, "fntTitle"},
+      {Kind::Font, "fntTimes"}}},
 };
 
 struct Rect {
