@@ -134,6 +134,29 @@ def main():
     finally:
         display.close()
 
+    # Statistics by the WCA's rules on a longer session, so that every
+    # average of the column has a value: the column with an average's card,
+    # and the statistics view.
+    with Lapvane(build) as app:
+        app.write("spinlap.profile", seeded_profile(solves=130))
+        app.write("spinlap.ini", "[general]\nstatistics = wca\n")
+        app.start()
+        geometry = app.xdotool("getwindowgeometry", app.window).stdout
+        x0, y0 = [int(v) for v in geometry.split("Position: ")[1].split(" ")[0].split(",")]
+
+        def wca_shot(name):
+            time.sleep(0.4)
+            app.screen_image().crop((x0, y0, x0 + 800, y0 + 600)).save(os.path.join(out, name + ".png"))
+            print("saved", name)
+
+        app.point(607, 419)  # the current ao12
+        wca_shot("wca_column")
+        app.point(420, 300)
+        app.key("t")
+        wca_shot("statistics_view")
+        app.key("Escape")
+        app.stop()
+
 
 if __name__ == "__main__":
     main()

@@ -6,6 +6,8 @@
 #include "app/panels/notches.h"
 #include "app/panels/notches_tooltip.h"
 #include "app/panels/puzzles.h"
+#include "app/panels/statistics_column.h"
+#include "app/panels/statistics_view.h"
 #include "app/screen_note.h"
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
@@ -38,9 +40,6 @@ constexpr float kTitleY = 60.0f;                      // "SCRAMBLE", "GET READY!
 constexpr float kBigTimerY = 105.0f;
 constexpr float kScrambleX = 171.0f, kScrambleY = 142.0f, kScrambleWidth = 458.0f, kScrambleHeight = 188.0f;
 constexpr int kScrambleAlign = ALIGN_CENTER | ALIGN_MIDDLE;
-constexpr float kStatsX = 607.0f;                     // centre of the statistics column
-constexpr float kStatsFirstY = 350.0f, kStatsRowHeight = 20.0f;  // kind k sits at first + k * row
-constexpr float kStatsHoverLeft = 567.0f, kStatsHoverRight = 657.0f, kStatsHoverHeight = 18.0f;
 constexpr float kTableTitleX = 280.0f, kTableTitleY = 370.0f;  // "TIME-TABLE"
 constexpr float kVersionX = 794.0f, kVersionY = 581.0f;        // right-aligned
 
@@ -120,6 +119,11 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
 
     m_notches = std::make_unique<CNotches>();
     m_chart = std::make_unique<CChart>();
+    m_column = std::make_unique<CStatisticsColumn>(m_fntTimerSmall, m_resources->GetFontX("fntStatLabel"),
+                                                   m_resources->GetSprite("sprStatsPanel"));
+    m_view = std::make_unique<CStatisticsView>();
+    ParseStatisticsMode(m_engine->Ini_ReadText("general", "statistics", "classic"), &m_statisticsMode);
+    ApplyStatisticsMode();
     m_buttons = std::make_unique<qvxGUIManager>();
     const char* names[] = {"btnScramble", "btnMode", "btnOptions", "btnExit"};
     for (int id = kScramble; id <= kExit; ++id)
@@ -133,6 +137,8 @@ CSpinLap::~CSpinLap() {
     m_engine->Ini_WriteNumber("general", "last_puzzle_type", m_profile->GetCurrent());
     m_engine->Ini_WriteText("general", "inspection", InspectionModeKey(m_timing.GetMode()));
     m_note.reset();
+    m_view.reset();
+    m_column.reset();
     m_chart.reset();
     m_notches.reset();
     m_profile.reset();  // saves the session, and logs through the engine when that fails
@@ -177,7 +183,9 @@ void CSpinLap::ExportSession() {
     }
     // Only a complete page may end the session: when the page could not be
     // written, every solve stays and the user is told why.
-    if (!m_profile->ExportHtml()) {
+    const ExportStatistics statistics =
+        m_statisticsMode == STATISTICS_WCA ? ExportStatistics::Wca : ExportStatistics::Classic;
+    if (!m_profile->ExportHtml(statistics)) {
         m_note->Show("Export failed: " + m_profile->GetExportError());
         return;
     }
@@ -218,6 +226,18 @@ void CSpinLap::StoreMode() {
         std::string name = file;  // the engine's text is replaced by the call
         m_engine->System_SetText(STATE_INI_FILE, name.c_str());
     }
+}
+
+void CSpinLap::OpenStatisticsView() {
+    if (!m_timing.IsBetweenAttempts() || m_data->IsSolving()) return;
+    const int puzzle = m_profile->GetCurrent();
+    m_view->Open(puzzle >= 0 && puzzle < kPuzzleCount ? kPuzzleShortNames[puzzle] : "");
+}
+
+void CSpinLap::ApplyStatisticsMode() {
+    const bool wca = m_statisticsMode == STATISTICS_WCA;
+    m_column->SetWca(wca);
+    m_chart->SetTrends(wca);
 }
 
 void CSpinLap::HandleModeTooltip() {
@@ -261,6 +281,7 @@ bool CSpinLap::Frame() {
     m_note->Update(dt);  // before this frame's keys: the key that makes a note never ends it
     m_notchesTooltip->Update(dt);
     m_tooltip->Update(dt);
+    m_column->BeginFrame(dt);
 
     if (m_puzzles->GetSelected() != m_lastPuzzle) {
         m_lastPuzzle = m_puzzles->GetSelected();
@@ -272,7 +293,7 @@ bool CSpinLap::Frame() {
 
     m_profile->Advance(dt);
 
-    const bool dialogOpen = m_confirmation->IsVisible() || m_comments->IsVisible();
+    const bool dialogOpen = m_confirmation->IsVisible() || m_comments->IsVisible() || m_view->IsOpen();
     if (m_confirmation->IsVisible()) {
         int kind = m_confirmation->GetKind();
         int answer = m_confirmation->Update();
@@ -293,6 +314,8 @@ bool CSpinLap::Frame() {
         }
     } else if (m_comments->IsVisible()) {
         if (m_comments->Update() && m_comments->StoredOnClose()) Save();
+    } else if (m_view->IsOpen()) {
+        m_view->Update(dt);
     } else {
         HandleLogos();
         HandleModeTooltip();
@@ -315,8 +338,10 @@ bool CSpinLap::Frame() {
                 break;
             case KEY_S: NewScramble(); break;
             case KEY_M: NextMode(); break;
+            case KEY_T: OpenStatisticsView(); break;
             default: HandleButton(clicked); break;
             }
+            if (m_column->Clicked()) OpenStatisticsView();
         }
         m_puzzles->Update();
         if (m_notches->Update()) Save();
@@ -331,7 +356,7 @@ bool CSpinLap::Frame() {
 
     // What the resting pointer does, once everything else has had the
     // frame's input; Render then only draws.
-    HandleStatsHover();
+    m_column->AfterInput(m_confirmation->IsVisible() || m_comments->IsVisible() || m_view->IsOpen());
     m_puzzles->AfterInput();
     m_notches->AfterInput();
     m_chart->AfterInput();
@@ -396,20 +421,6 @@ std::string CSpinLap::BigTimeText() const {
     return human.Format(PenalisedTime(last));
 }
 
-void CSpinLap::HandleStatsHover() {
-    if (m_confirmation->IsVisible() || m_comments->IsVisible()) return;
-    const PuzzleSession* session = m_data->GetSession();
-    if (!session) return;
-    float x, y;
-    m_engine->Input_GetCursor(&x, &y);
-    for (int kind = STAT_BEST; kind <= STAT_WORST; ++kind) {
-        const float top = kStatsFirstY + kStatsRowHeight * kind;
-        if (!qvxRect(kStatsHoverLeft, top, kStatsHoverRight, top + kStatsHoverHeight).TestPoint(x, y)) continue;
-        const int index = kind == STAT_BEST ? session->stats.bestIndex : session->stats.worstIndex;
-        if (index >= 0) m_notchesTooltip->Show(index, true);
-    }
-}
-
 void CSpinLap::Render() {
     m_engine->Render_Begin(0);
     // Only full screen has bars; in a window the background covers it all.
@@ -423,7 +434,6 @@ void CSpinLap::Render() {
     else if (m_fntTimerSmall)
         m_fntTimerSmall->RenderTextF(kCentreX, kSessionY, 2, "Session: %s", m_sessionLabel.c_str());
 
-    CHumanTime human;
     const TimingState state = m_timing.GetState();
     if (m_fntTimerBig) m_fntTimerBig->SetColor(TimerColour(state));
     switch (state) {
@@ -447,11 +457,7 @@ void CSpinLap::Render() {
         m_fntTimerSmall->RenderBox(m_modeX, m_modeY, m_modeWidth, m_modeHeight,
                                    ALIGN_RIGHT | ALIGN_MIDDLE, InspectionModeLabel(m_timing.GetMode()));
 
-    for (int kind = STAT_BEST; kind <= STAT_AVERAGE; ++kind) {
-        const float y = kStatsFirstY + kStatsRowHeight * kind;
-        if (m_fntTimerSmall)
-            m_fntTimerSmall->RenderText(kStatsX, y, 2, human.Format(m_data->GetStat(kind)).c_str());
-    }
+    m_column->Render();
 
     m_puzzles->Render();
     m_notches->Render();
@@ -459,11 +465,13 @@ void CSpinLap::Render() {
     m_chart->Render();
     m_buttons->Render();
     m_notchesTooltip->Render();
+    m_column->RenderCards();
     m_tooltip->Render();
     // The modal dialogs come last, so that their dimmer covers everything
     // that ignores input while they are open.
     m_confirmation->Render();
     m_comments->Render();
+    m_view->Render();
     float mouseX, mouseY;
     m_engine->Input_GetCursor(&mouseX, &mouseY);
     if (m_cursor) m_cursor->RenderAt(mouseX, mouseY);

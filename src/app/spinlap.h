@@ -22,6 +22,7 @@
 #include "app/inspection_mode.h"
 #include "app/screen_note.h"
 #include "app/shortcuts.h"
+#include "app/statistics_mode.h"
 #include "app/timing_machine.h"
 #include "puzzles/scramble.h"
 #include "session/profile.h"
@@ -40,6 +41,8 @@ class CPuzzles;
 class CNotches;
 class CChart;
 class CScreenNote;
+class CStatisticsColumn;
+class CStatisticsView;
 
 class CSpinLap {
 public:
@@ -69,6 +72,9 @@ public:
     CProfile* GetProfile() const { return m_profile.get(); }
     CPuzzles* GetPuzzles() const { return m_puzzles.get(); }
     CNotches* GetNotches() const { return m_notches.get(); }
+    CStatisticsColumn* GetStatisticsColumn() const { return m_column.get(); }
+    CStatisticsView* GetStatisticsView() const { return m_view.get(); }
+    StatisticsMode GetStatisticsMode() const { return m_statisticsMode; }
     const CScreenNote& GetNote() const { return *m_note; }
     // The big timer's text after "YOUR TIME": the running clock, or the last
     // solve as the time list shows it (+2 added, "DNF").
@@ -87,8 +93,10 @@ private:
     void CarryOut(const TimingOutcome& outcome);
     void HandleLogos();
     void HandleModeTooltip();
-    // The best and the worst value show their solve's card.
-    void HandleStatsHover();
+    // The statistics view opens only between attempts.
+    void OpenStatisticsView();
+    // The column, the chart and the page follow the statistics mode.
+    void ApplyStatisticsMode();
     void Save();
     // The mode may change only while no attempt is under way.
     bool CanChangeMode() const;
@@ -108,6 +116,9 @@ private:
     std::unique_ptr<CNotches> m_notches;
     std::unique_ptr<CChart> m_chart;
     std::unique_ptr<CScreenNote> m_note;  // shown in the session line
+    std::unique_ptr<CStatisticsColumn> m_column;
+    std::unique_ptr<CStatisticsView> m_view;
+    StatisticsMode m_statisticsMode = STATISTICS_CLASSIC;
     qvxSprite* m_background = nullptr;  // everything below is owned by m_resources
     qvxSprite* m_logo1 = nullptr;
     qvxSprite* m_logo2 = nullptr;

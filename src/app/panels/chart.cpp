@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/panels/notches_tooltip.h"
+#include "app/panels/statistics_view.h"
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/widget_resources.h"
@@ -17,6 +18,7 @@
 #include "resources/resource_manager.h"
 #include "session/human_time.h"
 #include "session/profile_data.h"
+#include "session/wca_statistics.h"
 
 namespace {
 
@@ -164,6 +166,32 @@ void CChart::AfterInput() {
     });
 }
 
+void CChart::RenderTrends(int count, float scale) {
+    const CWcaStatistics& wca = m_data->GetWca();
+    m_engine->Render_SetLineWidth(2.0f);
+    const struct {
+        int window;
+        uint32_t colour;
+    } trends[] = {{WCA_AO5, CStatisticsView::kAo5Colour}, {WCA_AO12, CStatisticsView::kAo12Colour}};
+    for (const auto& trend : trends) {
+        // A window that is DNF, or not full yet, leaves a gap in its line.
+        bool previous = false;
+        float prevX = 0.0f, prevY = 0.0f;
+        ForEachPointInView(count, scale, [&](int index, float px, float) {
+            const WcaValue value = wca.At(trend.window, index);
+            if (!value.IsTime()) {
+                previous = false;
+                return;
+            }
+            const float py = PointY(static_cast<float>(value.Millis()) / 1000.0f, scale);
+            if (previous) m_engine->Render_Line(prevX, prevY, px, py, trend.colour, kLineZ);
+            previous = true;
+            prevX = px;
+            prevY = py;
+        });
+    }
+}
+
 void CChart::Render() {
     int count = m_data->GetCount();
     if (count > 0 && m_data->GetSession()) {
@@ -192,6 +220,8 @@ void CChart::Render() {
             prevX = px;
             prevY = py;
         });
+
+        if (m_trends) RenderTrends(count, scale);
 
         const std::vector<Notch>& notches = m_data->GetSession()->notches;
         if (m_dot) {

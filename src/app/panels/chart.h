@@ -5,6 +5,9 @@
 // anywhere, changes the spacing of the points. Hovering a point shows the
 // time list tooltip for that solve; a right click opens its comments.
 //
+// With trends on (wca statistics), the ao5 and ao12 of every solve in view
+// are drawn as two more lines.
+//
 // CSpinLap owns one chart: it calls Refresh whenever the list of solves may
 // have changed, and Update and Render once per frame.
 #pragma once
@@ -51,11 +54,15 @@ public:
     void AfterInput();
     // Draws the chart and marks the point AfterInput found under the cursor.
     void Render();
+    void SetTrends(bool on) { m_trends = on; }
+    bool GetTrends() const { return m_trends; }
 
 private:
     // The time a solve is plotted at: +2 solves two seconds higher, a DNF at
     // its recorded time.
     float PlottedTime(int index) const;
+    // The ao5 and ao12 lines of the solves in view.
+    void RenderTrends(int count, float scale);
     // Height of the top line in seconds.
     float TopScale(int count) const;
     // Screen column of the i-th point from the left edge.
@@ -79,6 +86,7 @@ private:
     QVX* m_engine;                 // own reference, released in the destructor
     int m_firstPoint = 0;          // index of the solve drawn leftmost
     int m_hovered = -1;            // index of the solve under the cursor this frame; -1: none
+    bool m_trends = false;
     float m_verticalScale = 0.0f;  // pixels: the chart height
     float m_pointSpacing = 0.0f;   // pixels between neighbouring points
     std::unique_ptr<qvxResourceManager> m_resources;

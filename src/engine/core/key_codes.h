@@ -20,6 +20,7 @@ constexpr int KEY_C = 'c';
 constexpr int KEY_D = 'd';
 constexpr int KEY_M = 'm';
 constexpr int KEY_S = 's';
+constexpr int KEY_T = 't';
 constexpr int KEY_X = 'x';
 constexpr int KEY_DELETE = 127;
 constexpr int KEY_KP_MINUS = 269;  // on the numeric keypad

@@ -13,6 +13,7 @@
 #include "app/panels/notches.h"
 #include "app/panels/notches_tooltip.h"
 #include "app/panels/puzzles.h"
+#include "app/panels/statistics_view.h"
 #include "app/screen_note.h"
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
@@ -756,6 +757,70 @@ std::vector<int> SavedFlags(const std::string& profile) {
         flags.push_back(std::stoi(profile.substr(space + 1, end - space - 1)));
     }
     return flags;
+}
+
+// The statistics view: T (or a click on the column) opens it between
+// attempts only; while open it holds every key, so Space starts nothing;
+// Escape, T or Return close it.
+TEST_F(TimingScreen, TheStatisticsViewOpensBetweenAttemptsAndHoldsTheKeys) {
+    CStatisticsView* view = m_screen->GetStatisticsView();
+    Step(KEY_T);
+    ASSERT_TRUE(view->IsOpen());
+    Step(kSpace);
+    EXPECT_EQ(m_screen->GetState(), TIMING_SCRAMBLE);
+    for (int key : {kEscape, static_cast<int>(KEY_T), kReturn}) {
+        Step(key);
+        EXPECT_FALSE(view->IsOpen()) << key;
+        Step(KEY_T);
+        ASSERT_TRUE(view->IsOpen()) << key;
+    }
+    Step(kEscape);
+
+    // Not from the inspection on, nor while the clock runs.
+    Step(kSpace);
+    ASSERT_EQ(m_screen->GetState(), TIMING_INSPECT);
+    Step(KEY_T);
+    EXPECT_FALSE(view->IsOpen());
+    Step(kSpace);
+    Step();
+    ASSERT_EQ(m_screen->GetState(), TIMING_RUNNING);
+    Step(KEY_T);  // stops the clock, as any key does
+    EXPECT_FALSE(view->IsOpen());
+    EXPECT_EQ(m_screen->GetState(), TIMING_DONE);
+    Step(KEY_T);
+    EXPECT_TRUE(view->IsOpen());
+
+    // A click on the statistics column opens it too.
+    Step(kEscape);
+    m_engine.cursorX = 600.0f;
+    m_engine.cursorY = 420.0f;
+    m_engine.heldKeys.insert(KEY_MOUSE_LEFT);
+    Step(KEY_MOUSE_LEFT);
+    m_engine.heldKeys.erase(KEY_MOUSE_LEFT);
+    EXPECT_TRUE(view->IsOpen());
+}
+
+// The exported page lists the statistics of the setting: the WCA figures with
+// wca, the classic ones otherwise.
+TEST_F(TimingScreen, TheExportedPageFollowsTheStatisticsSetting) {
+    for (const char* mode : {"classic", "wca"}) {
+        SCOPED_TRACE(mode);
+        m_screen.reset();
+        DestroySingletons();
+        m_engine.ini.SetText("general", "statistics", mode);
+        m_screen = std::make_unique<CSpinLap>([this] { return m_clockMs; });
+        StartSolve();
+        Step('a');
+        CDialogConfirmation::Instance()->Show(CSpinLap::kAskExport, "Export session to HTML and start new one?");
+        Step();
+        Step(kReturn);
+        const std::string page = ReadFile(m_screen->GetProfile()->GetExportedPath());
+        ASSERT_FALSE(page.empty());
+        const bool wca = std::string(mode) == "wca";
+        EXPECT_EQ(page.find("Best single:<b> ") != std::string::npos, wca);
+        EXPECT_EQ(page.find("Worst time:<b> ") != std::string::npos, !wca);
+        std::filesystem::remove(m_screen->GetProfile()->GetExportedPath());
+    }
 }
 
 class InspectionModes : public TimingScreen {

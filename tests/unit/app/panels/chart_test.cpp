@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "app/panels/chart.h"
+#include "app/panels/statistics_view.h"
+#include "session/wca_statistics.h"
 #include "support/panel_test_support.h"
 
 namespace {
@@ -591,6 +593,37 @@ TEST_F(ChartTest, AVeryLongListCostsOnlyTheShownPoints) {
     Wheel(-1, 300, 450, false, 5000);
     Wheel(-1, 20, 20, true, 25);
     EXPECT_EQ(Points().size(), 4010u);
+}
+
+}  // namespace
+
+namespace {
+
+// With trends on, the ao5 and ao12 of the solves in view follow the points;
+// a window that is not full yet or DNF leaves a gap.
+TEST_F(ChartTest, TrendsDrawTheAo5AndAo12OfTheSolvesInView) {
+    for (int i = 0; i < 24; ++i) AddSolve(10.0f + static_cast<float>(i % 3));
+    session.notches[9].flag = FLAG_DNF;
+    session.notches[10].flag = FLAG_DNF;
+    Recalculate();
+    Build();
+    Frame();
+    EXPECT_TRUE(LinesOf(CStatisticsView::kAo5Colour).empty()) << "trends are off by default";
+
+    chart->SetTrends(true);
+    Frame();
+    // The view holds solves 3 to 23. ao5 exists from index 4; the windows
+    // ending at 10 to 13 hold both DNFs: points 4 .. 9 and 14 .. 23, 5 + 9
+    // segments.
+    EXPECT_EQ(LinesOf(CStatisticsView::kAo5Colour).size(), 14u);
+    // ao12 trims one: it is DNF while both DNFs are in it, up to index 20;
+    // points 21, 22 and 23, two segments, at the height of their value.
+    const std::vector<FakeEngine::Line> ao12 = LinesOf(CStatisticsView::kAo12Colour);
+    ASSERT_EQ(ao12.size(), 2u);
+    const WcaValue last = CProfileData::Instance()->GetWca().At(WCA_AO12, 23);
+    ASSERT_TRUE(last.IsTime());
+    const float scale = 12.0f;  // the worst time, rounded up
+    EXPECT_FLOAT_EQ(ao12[1].y2, std::floor(kTop + kHeight * (scale - last.Millis() / 1000.0f) / scale));
 }
 
 }  // namespace
