@@ -64,7 +64,7 @@ void CWcaStatistics::Rebuild(const std::vector<Notch>& notches) {
     if (m_values.size() >= static_cast<size_t>(WindowSize(WCA_AO5))) ranking = RankValues(m_values);
     for (int window = 0; window < WCA_WINDOW_COUNT; ++window) {
         Track& track = m_tracks[static_cast<size_t>(window)];
-        track.endings = SumsOfEveryWindow(m_values, ranking, WindowSize(window), WcaTrimmed(window));
+        SumsOfEveryWindow(m_values, ranking, WindowSize(window), WcaTrimmed(window), &track.endings);
         track.bestSoFar.resize(track.endings.size());
         int32_t best = 0;
         for (size_t entry = 0; entry < track.endings.size(); ++entry) {

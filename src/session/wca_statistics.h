@@ -80,7 +80,8 @@ class CWcaStatistics {
 public:
     CWcaStatistics() = default;
 
-    // From scratch; 100,000 solves take a few milliseconds.
+    // From scratch: one sort of the values, then one pass per window size;
+    // 100,000 solves take about ten milliseconds (bench_statistics).
     void Rebuild(const std::vector<Notch>& notches);
     // The list gained `notch` at its end.
     void Append(const Notch& notch);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <utility>
 
 namespace {
 
@@ -107,9 +106,7 @@ WindowSums Kept(const Sums& all, const Sums& low, const Sums& high, int dnfs, in
 }
 
 // A mean of three or a single: nothing is dropped, so a running sum does.
-std::vector<WindowSums> SumsOfEveryPlainWindow(const std::vector<int64_t>& values, int size) {
-    std::vector<WindowSums> windows;
-    windows.reserve(values.size() - static_cast<size_t>(size) + 1);
+void SumsOfEveryPlainWindow(const std::vector<int64_t>& values, int size, std::vector<WindowSums>* windows) {
     Sums all;
     int dnfs = 0;
     for (size_t at = 0; at < values.size(); ++at) {
@@ -120,9 +117,8 @@ std::vector<WindowSums> SumsOfEveryPlainWindow(const std::vector<int64_t>& value
             all.Remove(KeptMs(leaving));
             dnfs -= leaving == kDnfValue;
         }
-        if (at + 1 >= static_cast<size_t>(size)) windows.push_back(Kept(all, Sums(), Sums(), dnfs, 0));
+        if (at + 1 >= static_cast<size_t>(size)) windows->push_back(Kept(all, Sums(), Sums(), dnfs, 0));
     }
-    return windows;
 }
 
 }  // namespace
@@ -141,17 +137,40 @@ WindowSums SumsOfWindow(const int64_t* first, int size, int trimmed) {
     return Kept(kept, Sums(), Sums(), 0, trimmed);
 }
 
+// A stable radix sort on the values, 11 bits at a time: ties keep the
+// solves' order, and a session of any length sorts in a few passes whose
+// count depends only on the longest time.
 ValueRanking RankValues(const std::vector<int64_t>& values) {
-    std::vector<std::pair<int64_t, int32_t>> order(values.size());
-    for (size_t at = 0; at < values.size(); ++at) order[at] = {OrderKey(values[at]), static_cast<int32_t>(at)};
-    std::sort(order.begin(), order.end());
+    struct Entry {
+        uint64_t key;
+        int32_t solve;
+    };
+    uint64_t longest = 0;
+    for (int64_t value : values)
+        if (value != kDnfValue) longest = std::max(longest, static_cast<uint64_t>(value));
+    const uint64_t dnfKey = longest + 1;  // after every time
+    std::vector<Entry> order(values.size()), sorted(values.size());
+    for (size_t at = 0; at < values.size(); ++at) {
+        const int64_t value = values[at];
+        order[at] = {value == kDnfValue ? dnfKey : static_cast<uint64_t>(value), static_cast<int32_t>(at)};
+    }
+    const int kDigitBits = 11;
+    const uint64_t kDigitMask = (uint64_t(1) << kDigitBits) - 1;
+    for (int shift = 0; shift < 64 && (dnfKey >> shift) != 0; shift += kDigitBits) {
+        std::vector<size_t> starts((size_t(1) << kDigitBits) + 1, 0);
+        for (const Entry& entry : order) ++starts[((entry.key >> shift) & kDigitMask) + 1];
+        for (size_t digit = 1; digit < starts.size(); ++digit) starts[digit] += starts[digit - 1];
+        for (const Entry& entry : order) sorted[starts[(entry.key >> shift) & kDigitMask]++] = entry;
+        order.swap(sorted);
+    }
+
     ValueRanking ranking;
     ranking.rankOf.resize(values.size());
     ranking.msOfRank.resize(values.size());
     for (size_t rank = 0; rank < order.size(); ++rank) {
-        const int32_t solve = order[rank].second;
-        ranking.rankOf[static_cast<size_t>(solve)] = static_cast<int32_t>(rank);
-        ranking.msOfRank[rank] = KeptMs(values[static_cast<size_t>(solve)]);
+        const size_t solve = static_cast<size_t>(order[rank].solve);
+        ranking.rankOf[solve] = static_cast<int32_t>(rank);
+        ranking.msOfRank[rank] = KeptMs(values[solve]);
     }
     return ranking;
 }
@@ -161,17 +180,17 @@ ValueRanking RankValues(const std::vector<int64_t>& values) {
 // `trimmed`-th largest member, and the sums of what lies beyond each edge
 // (the dropped values) follow every move. A solve entering or leaving moves an
 // edge by one member at most, so each step looks at a few words of bits.
-std::vector<WindowSums> SumsOfEveryWindow(const std::vector<int64_t>& values, const ValueRanking& ranking, int size,
-                                          int trimmed) {
-    if (size <= 0 || values.size() < static_cast<size_t>(size)) return {};
-    if (trimmed <= 0) return SumsOfEveryPlainWindow(values, size);
-    std::vector<WindowSums> windows;
-    windows.reserve(values.size() - static_cast<size_t>(size) + 1);
+void SumsOfEveryWindow(const std::vector<int64_t>& values, const ValueRanking& ranking, int size, int trimmed,
+                       std::vector<WindowSums>* windows) {
+    windows->clear();
+    if (size <= 0 || values.size() < static_cast<size_t>(size)) return;
+    windows->reserve(values.size() - static_cast<size_t>(size) + 1);
+    if (trimmed <= 0) return SumsOfEveryPlainWindow(values, size, windows);
     if (2 * trimmed >= size) {
         // Nothing would be kept; no WCA window is like that.
         for (size_t first = 0; first + static_cast<size_t>(size) <= values.size(); ++first)
-            windows.push_back(SumsOfWindow(&values[first], size, trimmed));
-        return windows;
+            windows->push_back(SumsOfWindow(&values[first], size, trimmed));
+        return;
     }
 
     const std::vector<int64_t>& msOf = ranking.msOfRank;
@@ -193,7 +212,7 @@ std::vector<WindowSums> SumsOfEveryWindow(const std::vector<int64_t>& values, co
         highEdge = members.PreviousFrom(highEdge - 1);
         high.Add(msOf[static_cast<size_t>(highEdge)]);
     }
-    windows.push_back(Kept(all, low, high, dnfs, trimmed));
+    windows->push_back(Kept(all, low, high, dnfs, trimmed));
 
     for (size_t at = static_cast<size_t>(size); at < values.size(); ++at) {
         // The new solve comes in first: with one member more than the window
@@ -227,7 +246,6 @@ std::vector<WindowSums> SumsOfEveryWindow(const std::vector<int64_t>& values, co
             highEdge = members.PreviousFrom(highEdge - 1);
             high.Add(msOf[static_cast<size_t>(highEdge)]);
         }
-        windows.push_back(Kept(all, low, high, dnfs, trimmed));
+        windows->push_back(Kept(all, low, high, dnfs, trimmed));
     }
-    return windows;
 }

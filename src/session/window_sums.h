@@ -32,9 +32,10 @@ struct ValueRanking {
 };
 ValueRanking RankValues(const std::vector<int64_t>& values);
 
-// Entry k: the window of `size` values starting at value k; empty when the
-// list is shorter than the window. `ranking` is RankValues(values); a window
-// that trims nothing does not read it. One pass: apart from the ranking's
-// sort, each step costs about the same whatever the window's size.
-std::vector<WindowSums> SumsOfEveryWindow(const std::vector<int64_t>& values, const ValueRanking& ranking, int size,
-                                          int trimmed);
+// Fills `windows` (its memory is reused): entry k is the window of `size`
+// values starting at value k, none when the list is shorter than the window.
+// `ranking` is RankValues(values); a window that trims nothing does not read
+// it. One pass: apart from the ranking's sort, each step costs about the same
+// whatever the window's size.
+void SumsOfEveryWindow(const std::vector<int64_t>& values, const ValueRanking& ranking, int size, int trimmed,
+                       std::vector<WindowSums>* windows);
