@@ -1,10 +1,12 @@
 // Recalculate of one puzzle session with many notches (best, worst, overall
-// average and the four rolling averages).
+// average and the four rolling averages), and the WCA statistics of the same
+// session: counted from scratch, and one solve added.
 #include <benchmark/benchmark.h>
 
 #include <random>
 
 #include "session/profile_data.h"
+#include "session/wca_statistics.h"
 
 namespace {
 
@@ -33,5 +35,31 @@ void BM_Recalculate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Recalculate)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_WcaRebuild(benchmark::State& state) {
+    const PuzzleSession session = MakeSession(static_cast<int>(state.range(0)));
+    CWcaStatistics statistics;
+    for (auto _ : state) {
+        statistics.Rebuild(session.notches);
+        benchmark::DoNotOptimize(statistics.Summary());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WcaRebuild)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The list grows by one solve per iteration from 100,000 on; what an
+// Append costs does not depend on the length of the list.
+void BM_WcaAppend(benchmark::State& state) {
+    const PuzzleSession session = MakeSession(static_cast<int>(state.range(0)));
+    const PuzzleSession more = MakeSession(1000);
+    CWcaStatistics statistics;
+    statistics.Rebuild(session.notches);
+    size_t next = 0;
+    for (auto _ : state) {
+        statistics.Append(more.notches[next++ % more.notches.size()]);
+        benchmark::DoNotOptimize(statistics.Summary());
+    }
+}
+BENCHMARK(BM_WcaAppend)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

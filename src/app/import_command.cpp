@@ -49,12 +49,6 @@ bool ReadWhole(const std::string& path, std::string* text, std::string* reason, 
     return true;
 }
 
-std::string PuzzleNames() {
-    std::string names;
-    for (int puzzle = 0; puzzle < kPuzzleCount; ++puzzle) names += std::string(kPuzzleShortNames[puzzle]) + ", ";
-    return names + "sq1";
-}
-
 }  // namespace
 
 int ImportIntoFolder(const std::string& folder, const std::string& file, const std::string& puzzleName,

@@ -204,7 +204,7 @@ void CProfile::SetRunningAt(bool running, const char* scramble, double atMs) {
         if (std::isfinite(elapsedMs) && elapsedMs >= 0.0)
             m_currentSession->notches.back().time = static_cast<float>(elapsedMs / 1000.0);
     }
-    m_data->Recalculate();
+    m_data->SolveAdded();
 }
 
 void CProfile::PenaliseRunning(int32_t flag) {
@@ -220,7 +220,7 @@ void CProfile::RecordDnf(const char* scramble) {
     notch.flag = FLAG_DNF;
     notch.scramble = scramble ? scramble : "";
     m_currentSession->notches.push_back(std::move(notch));
-    m_data->Recalculate();
+    m_data->SolveAdded();
 }
 
 void CProfile::NewSession() {
@@ -280,6 +280,8 @@ bool CProfile::ExportHtml(ExportStatistics statistics) {
     const std::string writeError = errno != 0 ? std::strerror(errno) : "the page could not be written whole";
     // Its statistics are current already: the loop recalculated every
     // session with notches and the others were recalculated when selected.
+    // Attaching it again has its WCA statistics counted afresh, not left
+    // with those of the last session written.
     m_data->Attach(m_currentSession);
     if (!complete) {
         ::unlink(temporary.c_str());

@@ -5,6 +5,7 @@
 void CProfileData::Attach(PuzzleSession* session) {
     m_session = session;
     m_solving = false;
+    m_wcaStale = true;
 }
 
 int CProfileData::GetCount() const {
@@ -27,11 +28,16 @@ float CProfileData::GetStat(unsigned int kind) const {
     }
 }
 
+void CProfileData::Recalculate() {
+    RecalculateClassic();
+    m_wcaStale = true;
+}
+
 // A DNF counts with its recorded time wherever it takes part. Sums are float
 // on purpose: each addition rounds to single precision, which
 // is what the shown statistics have always been. Comparisons are strict, so
 // the earliest of equal times keeps the best or worst index.
-void CProfileData::Recalculate() {
+void CProfileData::RecalculateClassic() {
     if (!m_session) return;
     SessionStats& stats = m_session->stats;
     stats = SessionStats();
@@ -104,12 +110,47 @@ void CProfileData::SetFlag(int value) {
         flag = (flag + 1) % 3;
     else
         flag = value & ~flag;
-    Recalculate();
+    RecalculateClassic();
+    if (m_wcaStale) return;
+    if (m_wca.Count() != CountedNotches()) {
+        m_wcaStale = true;
+    } else if (!m_solving) {  // a running solve's penalty counts when it stops
+        m_wca.RemoveLast();
+        m_wca.Append(m_session->notches.back());
+    }
 }
 
 bool CProfileData::DeleteLast() {
     if (!m_session || m_session->notches.empty()) return false;
     m_session->notches.pop_back();
-    Recalculate();
+    RecalculateClassic();
+    if (m_wcaStale) return true;
+    if (m_wca.Count() == CountedNotches() + 1)
+        m_wca.RemoveLast();
+    else if (m_wca.Count() != CountedNotches())
+        m_wcaStale = true;
     return true;
+}
+
+void CProfileData::SolveAdded() {
+    RecalculateClassic();
+    if (m_wcaStale || !m_session) return;
+    if (m_wca.Count() + 1 == CountedNotches())
+        m_wca.Append(m_session->notches.back());
+    else
+        m_wcaStale = true;  // not one solve more than counted: count them again
+}
+
+const CWcaStatistics& CProfileData::GetWca() const {
+    if (!m_wcaStale) return m_wca;
+    m_wca.Rebuild(m_session ? m_session->notches : std::vector<Notch>());
+    // The running solve is the last notch; it counts once it stops.
+    if (CountedNotches() < m_wca.Count()) m_wca.RemoveLast();
+    m_wcaStale = false;
+    return m_wca;
+}
+
+int32_t CProfileData::CountedNotches() const {
+    const int32_t count = GetCount();
+    return m_solving && count > 0 ? count - 1 : count;
 }

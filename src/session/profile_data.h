@@ -6,6 +6,7 @@
 
 #include "base/shared_object.h"
 #include "session/session_records.h"
+#include "session/wca_statistics.h"
 
 // The shared object (Instance) starts with no session attached; tests call
 // DestroyInstance to start from a clean state.
@@ -17,7 +18,8 @@ public:
     CProfileData& operator=(const CProfileData&) = delete;
 
     // Attaches a session (not owned) and clears the solving flag; the
-    // statistics are not recomputed.
+    // classic statistics are not recomputed, the WCA statistics are counted
+    // afresh when next read.
     void Attach(PuzzleSession* session);
     PuzzleSession* GetSession() const { return m_session; }
 
@@ -30,8 +32,14 @@ public:
     // give 0.
     float GetStat(unsigned int kind) const;
 
-    // Recomputes the attached session's statistics from its notches.
+    // Recomputes the attached session's statistics from its notches, after
+    // any change to them; the WCA statistics are counted afresh when next
+    // read, so an Attach and a Recalculate together cost one count.
     void Recalculate();
+    // The notches gained one solve at their end (a solve stopped, an attempt
+    // recorded as DNF): Recalculate, but the WCA statistics only take the
+    // new solve in.
+    void SolveAdded();
     // Changes the penalty of the last notch, then recalculates. -1 steps
     // none -> +2 -> DNF -> none; FLAG_PLUS2 or FLAG_DNF toggles that flag
     // (and replaces the other one). Nothing happens on an empty list or for
@@ -39,6 +47,11 @@ public:
     void SetFlag(int value);
     // Removes the last notch and recalculates; false on an empty list.
     bool DeleteLast();
+
+    // The WCA statistics of the attached session's solves (none without a
+    // session). A running solve, already the last notch, is not one of them
+    // until it stops.
+    const CWcaStatistics& GetWca() const;
 
 private:
     // Scratch space of Recalculate, one per entry of kAverageWindows.
@@ -49,7 +62,16 @@ private:
         int32_t dnfs;
     };
 
+    // The statistics block of the attached session.
+    void RecalculateClassic();
+    // The notches the WCA statistics are of: all but a running solve.
+    int32_t CountedNotches() const;
+
     PuzzleSession* m_session = nullptr;  // not owned
     bool m_solving = false;
     AverageWindow m_windows[kAverageWindows.size()] = {};
+    // Counted on the first read after an Attach or a Recalculate; the
+    // changes at the end of the list follow by small steps while it is fresh.
+    mutable CWcaStatistics m_wca;
+    mutable bool m_wcaStale = true;
 };

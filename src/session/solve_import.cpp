@@ -79,6 +79,12 @@ int PuzzleByName(const std::string& name) {
     return -1;
 }
 
+std::string PuzzleNames() {
+    std::string names;
+    for (int puzzle = 0; puzzle < kPuzzleCount; ++puzzle) names += std::string(kPuzzleShortNames[puzzle]) + ", ";
+    return names + "sq1";
+}
+
 namespace importing {
 
 std::string CleanText(const std::string& text, size_t maxChars) {

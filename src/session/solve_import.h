@@ -49,6 +49,8 @@ PuzzleMergeCounts MergeImport(const std::vector<ImportedSolve>& solves, PuzzleSe
 // The catalogue index of a puzzle given by name on the command line: a short
 // name ("3x3x3", "Square-1", "Megaminx") or "sq1", any case. -1 when unknown.
 int PuzzleByName(const std::string& name);
+// The names PuzzleByName takes, for a message: "2x2x2, 3x3x3, ..., Mega, sq1".
+std::string PuzzleNames();
 
 // Helpers the readers share.
 namespace importing {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "session/session_records.h"
+#include "session/window_sums.h"
 
 enum WcaWindow {
     WCA_SINGLE = 0,
@@ -79,7 +80,8 @@ class CWcaStatistics {
 public:
     CWcaStatistics() = default;
 
-    // From scratch; 100,000 solves take a few milliseconds.
+    // From scratch: one sort of the values, then one pass per window size;
+    // 100,000 solves take about ten milliseconds (bench_statistics).
     void Rebuild(const std::vector<Notch>& notches);
     // The list gained `notch` at its end.
     void Append(const Notch& notch);
@@ -93,18 +95,28 @@ public:
     WcaValue At(int window, int32_t last) const;
 
 private:
-    // Implementation state: the solves' values, and per window the value of
-    // the window ending at each solve and the index of the best one so far.
-    struct Ending {
-        int64_t sumMs;
-        int64_t sumCentis;
-        bool dnf;
+    // Per window size: entry k is the window that starts at solve k (so it
+    // ends at solve k + size - 1), and bestSoFar[k] the entry of the best
+    // window among entries 0..k. A few tens of bytes per solve and size.
+    struct Track {
+        std::vector<WindowSums> endings;
+        std::vector<int32_t> bestSoFar;
     };
-    std::vector<int64_t> m_values;  // per solve, -1 for DNF
-    std::array<std::vector<Ending>, WCA_WINDOW_COUNT> m_endings;
-    std::array<std::vector<int32_t>, WCA_WINDOW_COUNT> m_bestSoFar;  // index of the best ending up to here, -1 none
-    int64_t m_sumMs = 0, m_sumCentis = 0;
-    double m_sumSquares = 0.0;
+
+    void AddToTotals(int64_t value, int sign);
+    // Appends a window to the track of `window` and keeps its best.
+    void PushEnding(int window, const WindowSums& sums);
+    WcaValue ValueOf(int window, int32_t entry) const;
+    void Summarise();
+
+    std::vector<int64_t> m_values;  // per solve: WcaSolveMs
+    std::array<Track, WCA_WINDOW_COUNT> m_tracks;
+    // Of the solves that are not DNF; integers, so that any order of steps
+    // gives the same deviation as a Rebuild.
+    int64_t m_sumMs = 0;
+    int64_t m_sumCentis = 0;
+    __extension__ unsigned __int128 m_sumSquares = 0;
+    int32_t m_dnfs = 0;
     WcaSummary m_summary;
 };
 

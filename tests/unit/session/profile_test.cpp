@@ -11,6 +11,7 @@
 #include "session/profile_data.h"
 #include "session/storage.h"
 #include "support/session_test_support.h"
+#include "support/wca_test_support.h"
 
 namespace {
 
@@ -316,6 +317,73 @@ TEST_F(ProfileTest, AProfileWithUnusedLinesIsKeptAsideWhole) {
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(m_log.lines.empty());
     EXPECT_FALSE(std::filesystem::exists(m_folder.File("spinlap.profile.damaged.3")));
+}
+
+// The WCA statistics are those of the attached session's solves, a running
+// solve left out, through every change the timing screen makes: each is
+// compared with a count from scratch of the same solves.
+TEST_F(ProfileTest, TheWcaStatisticsFollowTheAttachedSession) {
+    PuzzleSessions stored;
+    const int sizes[kPuzzleCount] = {6, 12, 0, 0, 0, 0, 0, 4, 0, 0, 0};
+    for (int puzzle = 0; puzzle < kPuzzleCount; ++puzzle)
+        for (int i = 0; i < sizes[puzzle]; ++i)
+            stored[puzzle].notches.push_back(MakeNotch(1700000000 + 100 * puzzle + i, 8.0f + 0.37f * i,
+                                                       i % 5 == 3 ? FLAG_DNF : FLAG_NONE, "R", ""));
+    WriteProfile(stored);
+    CProfile profile(m_userFolder, m_log.Sink(), Clock());
+    auto expectCounted = [](int solves, const std::string& where) {
+        std::vector<Notch> counted = Data()->GetSession()->notches;
+        if (Data()->IsSolving()) counted.pop_back();
+        CWcaStatistics fresh;
+        fresh.Rebuild(counted);
+        EXPECT_EQ(Data()->GetWca().Count(), solves) << where;
+        ExpectSameWcaSummary(Data()->GetWca().Summary(), fresh.Summary(), where);
+    };
+    auto lastSingle = [] { return Data()->GetWca().Summary().current[WCA_SINGLE]; };
+
+    profile.SelectPuzzle(1);
+    expectCounted(12, "selected");
+    profile.SetRunningAt(true, "F", m_nowMs);
+    profile.Advance(30.0f);
+    expectCounted(12, "while a solve runs");
+    profile.SetRunningAt(false, nullptr, m_nowMs + 7250.0);
+    expectCounted(13, "the solve stopped");
+    EXPECT_EQ(lastSingle().Millis(), 7250);
+
+    Data()->SetFlag(FLAG_PLUS2);
+    expectCounted(13, "+2");
+    EXPECT_EQ(lastSingle().Millis(), 9250);
+    Data()->SetFlag(FLAG_DNF);
+    expectCounted(13, "DNF");
+    EXPECT_EQ(lastSingle().kind, WcaValue::Kind::Dnf);
+    profile.RecordDnf("U");
+    expectCounted(14, "an attempt that never started");
+    EXPECT_EQ(Data()->GetWca().Summary().dnfs, 4);
+    ASSERT_TRUE(Data()->DeleteLast());
+    expectCounted(13, "deleted");
+
+    // The export attaches every session with solves in turn, 3x3x3 before
+    // Pyraminx, and attaches 3x3x3 again.
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(profile.ExportHtml());
+    testing::internal::GetCapturedStdout();
+    expectCounted(13, "exported");
+    // A tap: started and stopped by one frame's events.
+    profile.SetRunningAt(true, "B", m_nowMs);
+    profile.SetRunningAt(false, nullptr, m_nowMs);
+    expectCounted(14, "a solve after the export");
+    EXPECT_EQ(lastSingle().Millis(), 0);
+
+    profile.SelectPuzzle(7);
+    expectCounted(4, "another puzzle");
+    // Read first while a solve runs on a puzzle just selected.
+    profile.SelectPuzzle(0);
+    profile.SetRunningAt(true, "U", m_nowMs);
+    expectCounted(6, "selected while a solve starts");
+    profile.SetRunningAt(false, nullptr, m_nowMs + 2500.0);
+    expectCounted(7, "and stopped");
+    profile.NewSession();
+    expectCounted(0, "a new session");
 }
 
 TEST_F(ProfileTest, NoUserFolderMeansNothingIsStored) {

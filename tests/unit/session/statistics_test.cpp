@@ -150,13 +150,30 @@ TEST(Statistics, AttachClearsSolvingWithoutRecalculating) {
     EXPECT_EQ(data.GetCount(), 5);
 }
 
+// Whoever attaches a session reads its WCA statistics next, without a
+// Recalculate (the export attaches each session in turn).
+TEST(Statistics, TheWcaStatisticsAreOfTheSessionAttached) {
+    PuzzleSession five = MakeSession(Ascending(5, 10));
+    PuzzleSession one = MakeSession({{20, FLAG_NONE}});
+    CProfileData data;
+    data.Attach(&five);
+    EXPECT_EQ(data.GetWca().Summary().current[WCA_AO5].Millis(), 12000);
+    data.Attach(&one);
+    EXPECT_EQ(data.GetWca().Count(), 1);
+    EXPECT_EQ(data.GetWca().Summary().best[WCA_SINGLE].Millis(), 20000);
+    data.Attach(nullptr);
+    EXPECT_EQ(data.GetWca().Count(), 0);
+}
+
 TEST(Statistics, OperationsWithoutASessionAreHarmless) {
     CProfileData data;
     data.Recalculate();
     data.SetFlag(-1);
+    data.SolveAdded();
     EXPECT_FALSE(data.DeleteLast());
     EXPECT_EQ(data.GetCount(), 0);
     EXPECT_EQ(data.GetStat(STAT_BEST), 0.0f);
+    EXPECT_EQ(data.GetWca().Count(), 0);
 }
 
 TEST(SetFlag, StepsAndToggles) {
