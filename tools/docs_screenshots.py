@@ -150,6 +150,7 @@ def main():
             print("saved", name)
 
         app.point(607, 419)  # the current ao12
+        time.sleep(0.6)  # the hint met on the way there fades out
         wca_shot("wca_column")
         app.point(420, 300)
         app.key("t")

@@ -8,7 +8,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from lapvane import SHORT_NAMES, Lapvane, Scenarios, main, profile_text  # noqa: E402
+from lapvane import SHORT_NAMES, Lapvane, Scenarios, main, mean_brightness, profile_text, wait_for  # noqa: E402
 from session_model import (FLAG_DNF, FLAG_NONE, FLAG_PLUS2, export_file_name, export_page,  # noqa: E402
                            page_statistics)
 
@@ -102,6 +102,31 @@ class Statistics(Scenarios):
             shown = re.findall(r"<td>(\d\d\.\d\d)</td>", six)
             assert shown == ["03.80", "04.60", "05.70", "09.87", "09.87"], six
             assert stats["6x6x6"]["Best time"] == "03.80" and stats["6x6x6"]["Worst time"] == "09.87"
+
+    def scenario_the_statistics_view_opens_with_t_or_a_click_and_closes_with_escape(self):
+        with Lapvane(self.build_dir) as app:
+            app.write("spinlap.profile", profile_text(SESSION))
+            app.write("spinlap.ini", "[general]\nlast_puzzle_type = 1\nstatistics = wca\n")
+            app.start()
+            app.point(420, 300)
+            baseline = app.window_image()
+            # The view covers the screen but for a band at the top, which its
+            # dimmer darkens.
+            band = (0, 0, 800, 28)
+
+            def wait_view(shown):
+                wait_for(lambda: (mean_brightness(app.window_image(), band) < 0.6 * mean_brightness(baseline, band))
+                         == shown, timeout=10, what="the view to " + ("open" if shown else "close"))
+            app.key("t")
+            wait_view(True)
+            app.key("Escape")
+            wait_view(False)
+            # A click on the statistics column opens it too.
+            app.click(520, 500)
+            wait_view(True)
+            app.key("t")
+            wait_view(False)
+            assert app.stop() == 0
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@ namespace {
 // and, in the classic form, the labels at these rows.
 constexpr float kValuesX = 607.0f;                                  // values, centred
 constexpr float kLabelsRight = 556.0f;                              // labels, right-aligned
+constexpr float kLabelsDown = 3.0f;  // the smaller labels share the values' baseline
 constexpr float kFirstY = 370.0f, kRowHeight = 20.0f;
 constexpr float kHoverLeft = 567.0f, kHoverRight = 657.0f, kHoverHeight = 18.0f;
 constexpr float kPanelLeft = 464.0f, kPanelTop = 356.0f, kPanelRight = 650.0f, kPanelBottom = 518.0f;
@@ -128,7 +129,7 @@ void CStatisticsColumn::Render() {
     if (m_wca && m_plainPanel) m_plainPanel->RenderAtPosition();
     for (int row = 0; row < kRows; ++row) {
         const float y = kFirstY + kRowHeight * static_cast<float>(row);
-        if (m_wca && m_labels) m_labels->RenderText(kLabelsRight, y, ALIGN_RIGHT, kWcaRows[row].label);
+        if (m_wca && m_labels) m_labels->RenderText(kLabelsRight, y + kLabelsDown, ALIGN_RIGHT, kWcaRows[row].label);
         if (m_values) m_values->RenderText(kValuesX, y, ALIGN_CENTER, Value(row).c_str());
     }
 }

@@ -227,7 +227,7 @@ void CStatisticsView::RenderHistogram() {
         }
     }
     if (m_small && h.dnfs > 0)
-        m_small->RenderTextF(left + m_histogramBox.width, top - 4.0f, ALIGN_RIGHT, "DNF: %d", h.dnfs);
+        m_small->RenderTextF(left + m_histogramBox.width, top - 26.0f, ALIGN_RIGHT, "DNF (not shown): %d", h.dnfs);
 }
 
 void CStatisticsView::RenderTrends() {
