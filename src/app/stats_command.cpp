@@ -24,13 +24,15 @@ std::string JsonWindows(const std::array<WcaValue, WCA_WINDOW_COUNT>& values) {
     std::string text = "{";
     for (int window = 0; window < WCA_WINDOW_COUNT; ++window) {
         if (window > 0) text += ", ";
-        text += std::string("\"") + WcaWindowKey(window) + "\": " + JsonValue(values[static_cast<size_t>(window)]);
+        text += std::string("\"") + WcaWindowKey(window) +
+                "\": " + JsonValue(values[static_cast<size_t>(window)]);
     }
     return text + "}";
 }
 
 // The puzzle names are plain ASCII without quotes or backslashes.
-void PrintJson(const std::vector<int>& puzzles, const std::vector<WcaSummary>& summaries, std::FILE* out) {
+void PrintJson(const std::vector<int>& puzzles, const std::vector<WcaSummary>& summaries,
+               std::FILE* out) {
     if (puzzles.empty()) {
         std::fprintf(out, "{}\n");
         return;
@@ -38,20 +40,23 @@ void PrintJson(const std::vector<int>& puzzles, const std::vector<WcaSummary>& s
     std::fprintf(out, "{\n");
     for (size_t at = 0; at < puzzles.size(); ++at) {
         const WcaSummary& summary = summaries[at];
-        std::fprintf(out, "  \"%s\": {\"solves\": %d, \"dnf\": %d, \"mean\": %s, \"best\": %s, \"current\": %s}%s\n",
-                     kPuzzleShortNames[puzzles[at]], summary.solves, summary.dnfs, JsonValue(summary.mean).c_str(),
-                     JsonWindows(summary.best).c_str(), JsonWindows(summary.current).c_str(),
-                     at + 1 < puzzles.size() ? "," : "");
+        std::fprintf(out,
+                     "  \"%s\": {\"solves\": %d, \"dnf\": %d, \"mean\": %s, \"best\": %s, "
+                     "\"current\": %s}%s\n",
+                     kPuzzleShortNames[puzzles[at]], summary.solves, summary.dnfs,
+                     JsonValue(summary.mean).c_str(), JsonWindows(summary.best).c_str(),
+                     JsonWindows(summary.current).c_str(), at + 1 < puzzles.size() ? "," : "");
     }
     std::fprintf(out, "}\n");
 }
 
-void PrintTable(const std::vector<int>& puzzles, const std::vector<WcaSummary>& summaries, std::FILE* out) {
+void PrintTable(const std::vector<int>& puzzles, const std::vector<WcaSummary>& summaries,
+                std::FILE* out) {
     for (size_t at = 0; at < puzzles.size(); ++at) {
         const WcaSummary& summary = summaries[at];
         if (at > 0) std::fprintf(out, "\n");
-        std::fprintf(out, "%s: %d solve%s, %d DNF\n", kPuzzleShortNames[puzzles[at]], summary.solves,
-                     summary.solves == 1 ? "" : "s", summary.dnfs);
+        std::fprintf(out, "%s: %d solve%s, %d DNF\n", kPuzzleShortNames[puzzles[at]],
+                     summary.solves, summary.solves == 1 ? "" : "s", summary.dnfs);
         if (summary.deviationMs >= 0.0)
             std::fprintf(out, "  mean %s, deviation %.2f\n", FormatWcaValue(summary.mean).c_str(),
                          summary.deviationMs / 1000.0);
@@ -68,14 +73,14 @@ void PrintTable(const std::vector<int>& puzzles, const std::vector<WcaSummary>& 
 
 }  // namespace
 
-int PrintStatistics(const std::string& folder, const std::string& puzzleName, bool json, std::FILE* out,
-                    std::FILE* err) {
+int PrintStatistics(const std::string& folder, const std::string& puzzleName, bool json,
+                    std::FILE* out, std::FILE* err) {
     int only = -1;
     if (!puzzleName.empty()) {
         only = PuzzleByName(puzzleName);
         if (only < 0) {
-            std::fprintf(err, "Lapvane: no puzzle is called \"%s\"; the names are: %s\n", puzzleName.c_str(),
-                         PuzzleNames().c_str());
+            std::fprintf(err, "Lapvane: no puzzle is called \"%s\"; the names are: %s\n",
+                         puzzleName.c_str(), PuzzleNames().c_str());
             return 2;
         }
     }
@@ -96,8 +101,9 @@ int PrintStatistics(const std::string& folder, const std::string& puzzleName, bo
         return 1;
     }
     if (storage.GetUnusedLines() > 0)
-        std::fprintf(err, "Lapvane: the profile %s holds %zu lines that make no solve; they are left out\n",
-                     profilePath.c_str(), storage.GetUnusedLines());
+        std::fprintf(
+            err, "Lapvane: the profile %s holds %zu lines that make no solve; they are left out\n",
+            profilePath.c_str(), storage.GetUnusedLines());
 
     std::vector<int> puzzles;
     std::vector<WcaSummary> summaries;

@@ -11,5 +11,5 @@
 // Exit codes: 0 when the statistics were printed (an empty or missing
 // profile prints an empty table or "{}"), 1 when there is no data folder or
 // the profile cannot be read, 2 for an unknown puzzle.
-int PrintStatistics(const std::string& folder, const std::string& puzzleName, bool json, std::FILE* out,
-                    std::FILE* err);
+int PrintStatistics(const std::string& folder, const std::string& puzzleName, bool json,
+                    std::FILE* out, std::FILE* err);
