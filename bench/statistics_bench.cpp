@@ -10,7 +10,8 @@
 
 namespace {
 
-PuzzleSession MakeSession(int count) {
+// One solve in `dnfEvery` is a DNF: at 17, more than the 5 % an ao1000 drops.
+PuzzleSession MakeSession(int count, int dnfEvery = 17) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> time(8.0f, 40.0f);
     PuzzleSession session;
@@ -19,7 +20,7 @@ PuzzleSession MakeSession(int count) {
         Notch& notch = session.notches[static_cast<size_t>(i)];
         notch.date = 1700000000 + i;
         notch.time = time(random);
-        notch.flag = i % 17 == 0 ? FLAG_DNF : (i % 11 == 0 ? FLAG_PLUS2 : FLAG_NONE);
+        notch.flag = i % dnfEvery == 0 ? FLAG_DNF : (i % 11 == 0 ? FLAG_PLUS2 : FLAG_NONE);
     }
     return session;
 }
@@ -48,10 +49,11 @@ void BM_WcaRebuild(benchmark::State& state) {
 BENCHMARK(BM_WcaRebuild)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The list grows by one solve per iteration from 100,000 on; what an
-// Append costs does not depend on the length of the list.
+// Append costs does not depend on the length of the list. Few enough DNFs
+// that the ao1000 is a time, the costlier case: its window is sorted.
 void BM_WcaAppend(benchmark::State& state) {
-    const PuzzleSession session = MakeSession(static_cast<int>(state.range(0)));
-    const PuzzleSession more = MakeSession(1000);
+    const PuzzleSession session = MakeSession(static_cast<int>(state.range(0)), 40);
+    const PuzzleSession more = MakeSession(1000, 40);
     CWcaStatistics statistics;
     statistics.Rebuild(session.notches);
     size_t next = 0;

@@ -5,10 +5,11 @@
 #include <string>
 
 struct CommandLine {
-    enum class Action { Run, Help, Import, Wrong };
+    enum class Action { Run, Help, Import, Stats, Wrong };
     Action action = Action::Run;
     std::string file;    // Import: the file to read
-    std::string puzzle;  // Import: --puzzle NAME, empty when not given
+    std::string puzzle;  // Import, Stats: --puzzle NAME, empty when not given
+    bool json = false;   // Stats: --json
     std::string error;   // Wrong: what is wrong
 };
 

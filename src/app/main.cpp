@@ -2,8 +2,9 @@
 // configures the engine, runs the timing screen, and tears everything down in
 // a fixed order so that settings and the session are saved. Exits with 1,
 // touching no file, when another copy works on the same data folder.
-// `--import FILE` adds another timer's solves to the profile instead, without
-// a window; `--help` tells how.
+// `--import FILE` adds another timer's solves to the profile instead, and
+// `--stats` prints the session's statistics, both without a window; `--help`
+// tells how.
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -12,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/import_command.h"
+#include "app/stats_command.h"
 #include "app/panels/notches_tooltip.h"
 #include "app/spinlap.h"
 #include "app/widgets/comments.h"
@@ -20,6 +22,7 @@
 #include "app/window_scale.h"
 #include "engine/core/qvx.h"
 #include "platform/folder_lock.h"
+#include "platform/folders.h"
 #include "platform/safe_file.h"
 #include "session/profile_data.h"
 
@@ -41,10 +44,20 @@ bool CanLoad(QVX* engine, const char* name) {
     return true;
 }
 
+// The name of the per-user data folder, under the per-user base.
+const char* const kDataFolderName = "spinlap";
+
 // The per-user data folder, made if missing, as the timer uses it.
 std::string DataFolder(QVX* engine) {
-    engine->System_SetText(STATE_USER_FOLDER, "spinlap");
+    engine->System_SetText(STATE_USER_FOLDER, kDataFolderName);
     return engine->System_GetText(STATE_USER_FOLDER);
+}
+
+// The same folder, left as it is when missing: reading statistics makes
+// nothing. Empty when there is no per-user base.
+std::string ExistingDataFolder() {
+    const std::string base = platform::UserDataBase();
+    return base.empty() ? std::string() : base + "/" + kDataFolderName;
 }
 
 int Import(const CommandLine& line) {
@@ -52,6 +65,10 @@ int Import(const CommandLine& line) {
     const int code = ImportIntoFolder(DataFolder(engine), line.file, line.puzzle, stdout, stderr);
     engine->Engine_Release();
     return code;
+}
+
+int Stats(const CommandLine& line) {
+    return PrintStatistics(ExistingDataFolder(), line.puzzle, line.json, stdout, stderr);
 }
 
 int RunTimer() {
@@ -145,6 +162,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Help: std::fputs(kUsage, stdout); return 0;
     case CommandLine::Action::Wrong: std::fprintf(stderr, "Lapvane: %s\n%s", line.error.c_str(), kUsage); return 2;
     case CommandLine::Action::Import: return Import(line);
+    case CommandLine::Action::Stats: return Stats(line);
     case CommandLine::Action::Run: break;
     }
     return RunTimer();

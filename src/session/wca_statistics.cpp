@@ -10,7 +10,8 @@ namespace {
 const int64_t kMaxSolveMs = 1000000000000LL;
 const int64_t kPlusTwoMs = 2000;
 
-const char* const kWindowKeys[WCA_WINDOW_COUNT] = {"single", "mo3", "ao5", "ao12", "ao50", "ao100", "ao1000"};
+const char* const kWindowKeys[WCA_WINDOW_COUNT] = {"single", "mo3",   "ao5",   "ao12",
+                                                   "ao50",   "ao100", "ao1000"};
 
 bool ValidWindow(int window) { return window >= 0 && window < WCA_WINDOW_COUNT; }
 
@@ -22,7 +23,9 @@ bool Better(const WindowSums& candidate, const WindowSums& best) {
 }
 
 // Half up, for sums that are never negative.
-int64_t RoundedMean(int64_t sum, int32_t count) { return count > 0 ? (2 * sum + count) / (2 * int64_t(count)) : 0; }
+int64_t RoundedMean(int64_t sum, int32_t count) {
+    return count > 0 ? (2 * sum + count) / (2 * int64_t(count)) : 0;
+}
 
 }  // namespace
 
@@ -39,7 +42,11 @@ int64_t WcaSolveMs(const Notch& notch) {
     // value, and the others are held to what a solve can take.
     if (std::isnan(notch.time)) return kDnfValue;
     const double ms = static_cast<double>(notch.time) * 1000.0;
-    int64_t value = ms <= 0.0 ? 0 : ms >= static_cast<double>(kMaxSolveMs) ? kMaxSolveMs : std::llround(ms);
+    int64_t value = kMaxSolveMs;
+    if (ms <= 0.0)
+        value = 0;
+    else if (ms < static_cast<double>(kMaxSolveMs))
+        value = std::llround(ms);
     if (notch.flag == FLAG_PLUS2) value += kPlusTwoMs;
     return value;
 }
@@ -64,7 +71,8 @@ void CWcaStatistics::Rebuild(const std::vector<Notch>& notches) {
     if (m_values.size() >= static_cast<size_t>(WindowSize(WCA_AO5))) ranking = RankValues(m_values);
     for (int window = 0; window < WCA_WINDOW_COUNT; ++window) {
         Track& track = m_tracks[static_cast<size_t>(window)];
-        SumsOfEveryWindow(m_values, ranking, WindowSize(window), WcaTrimmed(window), &track.endings);
+        SumsOfEveryWindow(m_values, ranking, WindowSize(window), WcaTrimmed(window),
+                          &track.endings);
         track.bestSoFar.resize(track.endings.size());
         int32_t best = 0;
         for (size_t entry = 0; entry < track.endings.size(); ++entry) {
@@ -83,7 +91,8 @@ void CWcaStatistics::Append(const Notch& notch) {
     for (int window = 0; window < WCA_WINDOW_COUNT; ++window) {
         const size_t size = static_cast<size_t>(WindowSize(window));
         if (count < size) continue;
-        PushEnding(window, SumsOfWindow(&m_values[count - size], static_cast<int>(size), WcaTrimmed(window)));
+        PushEnding(window, SumsOfWindow(&m_values[count - size], static_cast<int>(size),
+                                        WcaTrimmed(window)));
     }
     Summarise();
 }
@@ -103,7 +112,8 @@ void CWcaStatistics::RemoveLast() {
 }
 
 WcaValue CWcaStatistics::At(int window, int32_t last) const {
-    if (!ValidWindow(window) || last < 0 || static_cast<size_t>(last) >= m_values.size()) return WcaValue();
+    if (!ValidWindow(window) || last < 0 || static_cast<size_t>(last) >= m_values.size())
+        return WcaValue();
     const int32_t entry = last - WindowSize(window) + 1;
     if (entry < 0) return WcaValue();
     return ValueOf(window, entry);
@@ -114,7 +124,8 @@ void CWcaStatistics::AddToTotals(int64_t value, int sign) {
         m_dnfs += sign;
         return;
     }
-    const unsigned __int128 square = static_cast<unsigned __int128>(value) * static_cast<unsigned __int128>(value);
+    const unsigned __int128 square =
+        static_cast<unsigned __int128>(value) * static_cast<unsigned __int128>(value);
     m_sumMs += sign * value;
     m_sumCentis += sign * TruncatedCentis(value);
     if (sign > 0)
@@ -126,14 +137,16 @@ void CWcaStatistics::AddToTotals(int64_t value, int sign) {
 void CWcaStatistics::PushEnding(int window, const WindowSums& sums) {
     Track& track = m_tracks[static_cast<size_t>(window)];
     int32_t best = static_cast<int32_t>(track.endings.size());
-    if (!track.bestSoFar.empty() && !Better(sums, track.endings[static_cast<size_t>(track.bestSoFar.back())]))
+    if (!track.bestSoFar.empty() &&
+        !Better(sums, track.endings[static_cast<size_t>(track.bestSoFar.back())]))
         best = track.bestSoFar.back();
     track.endings.push_back(sums);
     track.bestSoFar.push_back(best);
 }
 
 WcaValue CWcaStatistics::ValueOf(int window, int32_t entry) const {
-    const WindowSums& sums = m_tracks[static_cast<size_t>(window)].endings[static_cast<size_t>(entry)];
+    const WindowSums& sums =
+        m_tracks[static_cast<size_t>(window)].endings[static_cast<size_t>(entry)];
     WcaValue value;
     value.first = entry;
     if (sums.dnf) {
@@ -165,8 +178,8 @@ void CWcaStatistics::Summarise() {
         const unsigned __int128 n = static_cast<unsigned __int128>(timed);
         const unsigned __int128 sum = static_cast<unsigned __int128>(m_sumMs);
         const unsigned __int128 spread = n * m_sumSquares - sum * sum;
-        const double variance =
-            static_cast<double>(spread) / (static_cast<double>(timed) * static_cast<double>(timed - 1));
+        const double variance = static_cast<double>(spread) /
+                                (static_cast<double>(timed) * static_cast<double>(timed - 1));
         summary.deviationMs = std::sqrt(variance);
     }
     for (int window = 0; window < WCA_WINDOW_COUNT; ++window) {

@@ -6,7 +6,9 @@
 namespace {
 
 // Orders a DNF after every time.
-int64_t OrderKey(int64_t value) { return value == kDnfValue ? std::numeric_limits<int64_t>::max() : value; }
+int64_t OrderKey(int64_t value) {
+    return value == kDnfValue ? std::numeric_limits<int64_t>::max() : value;
+}
 
 int64_t KeptMs(int64_t value) { return value == kDnfValue ? 0 : value; }
 
@@ -15,7 +17,8 @@ int64_t KeptMs(int64_t value) { return value == kDnfValue ? 0 : value; }
 // skips empty stretches 4096 places at a time.
 class RankSet {
 public:
-    explicit RankSet(size_t places) : m_words((places + 63) / 64, 0), m_summary((m_words.size() + 63) / 64, 0) {}
+    explicit RankSet(size_t places)
+        : m_words((places + 63) / 64, 0), m_summary((m_words.size() + 63) / 64, 0) {}
 
     void Insert(int32_t rank) {
         const size_t word = static_cast<size_t>(rank) >> 6;
@@ -106,7 +109,8 @@ WindowSums Kept(const Sums& all, const Sums& low, const Sums& high, int dnfs, in
 }
 
 // A mean of three or a single: nothing is dropped, so a running sum does.
-void SumsOfEveryPlainWindow(const std::vector<int64_t>& values, int size, std::vector<WindowSums>* windows) {
+void SumsOfEveryPlainWindow(const std::vector<int64_t>& values, int size,
+                            std::vector<WindowSums>* windows) {
     Sums all;
     int dnfs = 0;
     for (size_t at = 0; at < values.size(); ++at) {
@@ -117,7 +121,8 @@ void SumsOfEveryPlainWindow(const std::vector<int64_t>& values, int size, std::v
             all.Remove(KeptMs(leaving));
             dnfs -= leaving == kDnfValue;
         }
-        if (at + 1 >= static_cast<size_t>(size)) windows->push_back(Kept(all, Sums(), Sums(), dnfs, 0));
+        if (at + 1 >= static_cast<size_t>(size))
+            windows->push_back(Kept(all, Sums(), Sums(), dnfs, 0));
     }
 }
 
@@ -131,7 +136,8 @@ WindowSums SumsOfWindow(const int64_t* first, int size, int trimmed) {
         sums.dnf = true;
         return sums;
     }
-    std::sort(sorted.begin(), sorted.end(), [](int64_t a, int64_t b) { return OrderKey(a) < OrderKey(b); });
+    std::sort(sorted.begin(), sorted.end(),
+              [](int64_t a, int64_t b) { return OrderKey(a) < OrderKey(b); });
     Sums kept;
     for (int at = trimmed; at < size - trimmed; ++at) kept.Add(sorted[static_cast<size_t>(at)]);
     return Kept(kept, Sums(), Sums(), 0, trimmed);
@@ -152,7 +158,8 @@ ValueRanking RankValues(const std::vector<int64_t>& values) {
     std::vector<Entry> order(values.size()), sorted(values.size());
     for (size_t at = 0; at < values.size(); ++at) {
         const int64_t value = values[at];
-        order[at] = {value == kDnfValue ? dnfKey : static_cast<uint64_t>(value), static_cast<int32_t>(at)};
+        order[at] = {value == kDnfValue ? dnfKey : static_cast<uint64_t>(value),
+                     static_cast<int32_t>(at)};
     }
     const int kDigitBits = 11;
     const uint64_t kDigitMask = (uint64_t(1) << kDigitBits) - 1;
@@ -160,7 +167,8 @@ ValueRanking RankValues(const std::vector<int64_t>& values) {
         std::vector<size_t> starts((size_t(1) << kDigitBits) + 1, 0);
         for (const Entry& entry : order) ++starts[((entry.key >> shift) & kDigitMask) + 1];
         for (size_t digit = 1; digit < starts.size(); ++digit) starts[digit] += starts[digit - 1];
-        for (const Entry& entry : order) sorted[starts[(entry.key >> shift) & kDigitMask]++] = entry;
+        for (const Entry& entry : order)
+            sorted[starts[(entry.key >> shift) & kDigitMask]++] = entry;
         order.swap(sorted);
     }
 
@@ -180,8 +188,8 @@ ValueRanking RankValues(const std::vector<int64_t>& values) {
 // `trimmed`-th largest member, and the sums of what lies beyond each edge
 // (the dropped values) follow every move. A solve entering or leaving moves an
 // edge by one member at most, so each step looks at a few words of bits.
-void SumsOfEveryWindow(const std::vector<int64_t>& values, const ValueRanking& ranking, int size, int trimmed,
-                       std::vector<WindowSums>* windows) {
+void SumsOfEveryWindow(const std::vector<int64_t>& values, const ValueRanking& ranking, int size,
+                       int trimmed, std::vector<WindowSums>* windows) {
     windows->clear();
     if (size <= 0 || values.size() < static_cast<size_t>(size)) return;
     windows->reserve(values.size() - static_cast<size_t>(size) + 1);

@@ -37,5 +37,5 @@ ValueRanking RankValues(const std::vector<int64_t>& values);
 // `ranking` is RankValues(values); a window that trims nothing does not read
 // it. One pass: apart from the ranking's sort, each step costs about the same
 // whatever the window's size.
-void SumsOfEveryWindow(const std::vector<int64_t>& values, const ValueRanking& ranking, int size, int trimmed,
-                       std::vector<WindowSums>* windows);
+void SumsOfEveryWindow(const std::vector<int64_t>& values, const ValueRanking& ranking, int size,
+                       int trimmed, std::vector<WindowSums>* windows);

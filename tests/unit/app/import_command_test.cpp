@@ -186,27 +186,38 @@ TEST(CommandLineArguments, AreReadStrictly) {
         CommandLine::Action action;
         const char* file;
         const char* puzzle;
+        bool json;
+        const char* error;  // part of the message of a wrong line
     };
+    using A = CommandLine::Action;
     const Case cases[] = {
-        {{"spinlap"}, CommandLine::Action::Run, "", ""},
-        {{"spinlap", "--help"}, CommandLine::Action::Help, "", ""},
-        {{"spinlap", "--import", "a.json"}, CommandLine::Action::Import, "a.json", ""},
-        {{"spinlap", "--puzzle", "sq1", "--import", "b.csv"}, CommandLine::Action::Import, "b.csv", "sq1"},
-        {{"spinlap", "--import"}, CommandLine::Action::Wrong, "", ""},
-        {{"spinlap", "--puzzle", "sq1"}, CommandLine::Action::Wrong, "", ""},
-        {{"spinlap", "--import", "a", "--import", "b"}, CommandLine::Action::Wrong, "", ""},
-        {{"spinlap", "a.json"}, CommandLine::Action::Wrong, "", ""},
+        {{"spinlap"}, A::Run, "", "", false, ""},
+        {{"spinlap", "--help"}, A::Help, "", "", false, ""},
+        {{"spinlap", "--stats", "--help"}, A::Help, "", "", false, ""},
+        {{"spinlap", "--import", "a.json"}, A::Import, "a.json", "", false, ""},
+        {{"spinlap", "--puzzle", "sq1", "--import", "b.csv"}, A::Import, "b.csv", "sq1", false, ""},
+        {{"spinlap", "--stats"}, A::Stats, "", "", false, ""},
+        {{"spinlap", "--json", "--stats", "--puzzle", "Mega"}, A::Stats, "", "Mega", true, ""},
+        {{"spinlap", "--import"}, A::Wrong, "", "", false, "--import needs a value"},
+        {{"spinlap", "--puzzle", "sq1"}, A::Wrong, "", "", false, "--puzzle goes with --import or --stats"},
+        {{"spinlap", "--import", "a", "--import", "b"}, A::Wrong, "", "", false, "given twice"},
+        {{"spinlap", "a.json"}, A::Wrong, "", "", false, "unknown argument \"a.json\""},
+        {{"spinlap", "--json"}, A::Wrong, "", "", false, "--json goes with --stats"},
+        {{"spinlap", "--stats", "--stats"}, A::Wrong, "", "", false, "--stats is given twice"},
+        {{"spinlap", "--stats", "--import", "a.json"}, A::Wrong, "", "", false, "go separately"},
+        {{"spinlap", "--stats", "--puzzle"}, A::Wrong, "", "", false, "--puzzle needs a value"},
     };
     for (const Case& c : cases) {
         const CommandLine line = ParseCommandLine(static_cast<int>(c.args.size()), c.args.data());
-        EXPECT_EQ(line.action, c.action) << c.args.size();
-        if (c.action == CommandLine::Action::Import) {
-            EXPECT_EQ(line.file, c.file);
-            EXPECT_EQ(line.puzzle, c.puzzle);
+        const std::string where = c.args.size() > 1 ? c.args[1] : "no argument";
+        EXPECT_EQ(line.action, c.action) << where;
+        if (c.action == A::Wrong) {
+            EXPECT_NE(line.error.find(c.error), std::string::npos) << line.error;
+            continue;
         }
-        if (c.action == CommandLine::Action::Wrong) {
-            EXPECT_FALSE(line.error.empty());
-        }
+        EXPECT_EQ(line.file, c.file) << where;
+        EXPECT_EQ(line.puzzle, c.puzzle) << where;
+        EXPECT_EQ(line.json, c.json) << where;
     }
 }
 
