@@ -149,3 +149,77 @@ def page_statistics(page):
         values = dict(re.findall(r"([A-Za-z0-9 ]+):<b> (.*?)</b><br>", match.group(2)))
         sections[match.group(1)] = values
     return sections
+
+
+# ---- statistics by the WCA's rules, as the screen and the page show them
+
+WCA_WINDOWS = (("single", 1), ("mo3", 3), ("ao5", 5), ("ao12", 12), ("ao50", 50), ("ao100", 100),
+               ("ao1000", 1000))
+
+
+def wca_value_ms(time_value, flag):
+    """A solve's milliseconds, the +2 included; None for a DNF. `time_value`
+    is the single-precision float the program holds, rounded half away from
+    zero to the millisecond."""
+    if flag == FLAG_DNF:
+        return None
+    scaled = Decimal(time_value) * 1000
+    ms = int(scaled.to_integral_value(rounding="ROUND_HALF_UP"))
+    return ms + (2000 if flag == FLAG_PLUS2 else 0)
+
+
+def format_centis(centis):
+    minutes, rest = divmod(centis, 6000)
+    if minutes == 0:
+        return "%02d.%02d" % (rest // 100, rest % 100)
+    return "%02d:%02d.%02d" % (minutes, rest // 100, rest % 100)
+
+
+def wca_window(values, size):
+    """None (too few), "DNF", or (sum of ms, shown text) of one window: each
+    value truncated to hundredths, their mean rounded half up."""
+    if len(values) < size:
+        return None
+    trim = -(-size // 20) if size >= 5 else 0
+    dnfs = sum(1 for v in values if v is None)
+    if dnfs > trim:
+        return "DNF"
+    kept = sorted(v for v in values if v is not None)
+    kept = kept[trim:len(kept) - (trim - dnfs)]
+    centis = sum(v // 10 for v in kept)
+    return (sum(kept), format_centis((2 * centis + len(kept)) // (2 * len(kept))))
+
+
+def wca_page_statistics(notches):
+    """The statistic lines of a puzzle's head in a page exported with wca
+    statistics: {label: text}. `notches` as the profile holds them."""
+    values = [wca_value_ms(f32(n[1]), n[2]) for n in notches]
+    timed = [v for v in values if v is not None]
+    lines = {"Solves": str(len(values)), "DNF": str(len(values) - len(timed))}
+    if timed:
+        centis = sum(v // 10 for v in timed)
+        lines["Mean"] = format_centis((2 * centis + len(timed)) // (2 * len(timed)))
+    else:
+        lines["Mean"] = "--:--.--"
+    if len(timed) >= 2:
+        mean = Decimal(sum(timed)) / len(timed)
+        variance = sum((Decimal(v) - mean) ** 2 for v in timed) / (len(timed) - 1)
+        lines["Deviation"] = format_duration(f32(float(variance.sqrt()) / 1000))
+    else:
+        lines["Deviation"] = "--:--.--"
+    for prefix in ("Best", "Current"):
+        for key, size in WCA_WINDOWS:
+            if prefix == "Current" and size == 1:
+                continue
+            windows = [wca_window(values[i:i + size], size) for i in range(len(values) - size + 1)]
+            if not windows:
+                if size == 1:
+                    lines["Best single"] = "--:--.--"
+                continue
+            if prefix == "Current":
+                chosen = windows[-1]
+            else:
+                times = [w for w in windows if w != "DNF"]
+                chosen = min(times, key=lambda w: w[0]) if times else "DNF"
+            lines[f"{prefix} {key}"] = chosen if chosen == "DNF" else chosen[1]
+    return lines

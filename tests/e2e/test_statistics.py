@@ -10,7 +10,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from lapvane import SHORT_NAMES, Lapvane, Scenarios, main, mean_brightness, profile_text, wait_for  # noqa: E402
 from session_model import (FLAG_DNF, FLAG_NONE, FLAG_PLUS2, export_file_name, export_page,  # noqa: E402
-                           page_statistics)
+                           page_statistics, wca_page_statistics)
 
 DAY = 86400
 SESSION_START = 1767225600  # 01.01.2026 00:00 UTC: the earliest solve below
@@ -102,6 +102,26 @@ class Statistics(Scenarios):
             shown = re.findall(r"<td>(\d\d\.\d\d)</td>", six)
             assert shown == ["03.80", "04.60", "05.70", "09.87", "09.87"], six
             assert stats["6x6x6"]["Best time"] == "03.80" and stats["6x6x6"]["Worst time"] == "09.87"
+
+    def scenario_a_page_exported_with_wca_statistics_lists_what_the_rules_give(self):
+        # Every puzzle of the session, and a long one where ao50 and ao100
+        # fill, with DNFs up to and past what ao100 leaves out.
+        session = dict(SESSION)
+        session[8] = long_session(41, 130, dnf_at=[3, 40, 60, 70, 80, 90, 100, 110], plus2_at=[5, 50, 129],
+                                  first_date=SESSION_START + 7200)
+        with Lapvane(self.build_dir) as app:
+            app.write("spinlap.profile", profile_text(session))
+            app.write("spinlap.ini", "[general]\nstatistics = wca\n")
+            app.start()
+            _, page = app.export()
+            assert app.stop() == 0
+        got = page_statistics(page)
+        for index, notches in session.items():
+            want = wca_page_statistics(notches)
+            assert got[SHORT_NAMES[index]] == want, (SHORT_NAMES[index], got[SHORT_NAMES[index]], want)
+        # The worked example: 10 to 14 s, the ao5 without 10 and 14.
+        assert got["2x2x2"]["Current ao5"] == "12.00" and got["2x2x2"]["Best single"] == "10.00"
+        assert got["Master Pyramorphinx"]["Current ao100"] == "DNF"  # seven DNFs in it, five left out
 
     def scenario_the_statistics_view_opens_with_t_or_a_click_and_closes_with_escape(self):
         with Lapvane(self.build_dir) as app:
