@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <initializer_list>
+
 const char* StatisticsModeKey(StatisticsMode mode) { return mode == STATISTICS_WCA ? "wca" : "classic"; }
 
 const char* StatisticsModeLabel(StatisticsMode mode) { return mode == STATISTICS_WCA ? "WCA" : "Classic"; }
