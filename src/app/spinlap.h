@@ -8,12 +8,14 @@
 // "sprLogoJX", "sprLogoVQ"; the fonts "fntScramble", "fntTimerBig",
 // "fntTimerSmall", "fntTitle", "fntTitle2", "fntVersion"; the sounds
 // "effStart", "effGetReady"; the buttons "btnScramble", "btnMode",
-// "btnOptions", "btnExit"; the layout rectangle "posMode" (where the
-// inspection mode is named).
+// "btnOptions", "btnExit", "btnSettings" (the gear); the layout rectangle
+// "posMode" (where the inspection mode is named).
 //
 // The inspection mode (Mode button, "m") decides how an attempt begins; it
 // changes only between attempts and is kept in the settings as `inspection`
-// in section "general".
+// in section "general". The statistics mode is kept there as `statistics`.
+// The settings dialog (the gear, "o") changes both and the window's scale;
+// like the mode, it opens only between attempts.
 #pragma once
 
 #include <memory>
@@ -22,6 +24,7 @@
 #include "app/inspection_mode.h"
 #include "app/screen_note.h"
 #include "app/shortcuts.h"
+#include "app/statistics_mode.h"
 #include "app/timing_machine.h"
 #include "puzzles/scramble.h"
 #include "session/profile.h"
@@ -40,11 +43,12 @@ class CPuzzles;
 class CNotches;
 class CChart;
 class CScreenNote;
+class CSettingsDialog;
 
 class CSpinLap {
 public:
     // Button ids.
-    static constexpr int kScramble = 1, kMode = 2, kOptions = 3, kExit = 4;
+    static constexpr int kScramble = 1, kMode = 2, kOptions = 3, kExit = 4, kSettings = 5;
     // Confirmation kinds.
     static constexpr int kAskDelete = 0, kAskExport = 1, kAskExit = 2;
 
@@ -70,6 +74,14 @@ public:
     CPuzzles* GetPuzzles() const { return m_puzzles.get(); }
     CNotches* GetNotches() const { return m_notches.get(); }
     const CScreenNote& GetNote() const { return *m_note; }
+    const CSettingsDialog& GetSettings() const { return *m_settings; }
+
+    // The settings, each stored in the settings file at once. The
+    // inspection mode changes only between attempts; otherwise the call
+    // changes nothing.
+    void SetInspectionMode(InspectionMode mode);
+    StatisticsMode GetStatisticsMode() const { return m_statistics; }
+    void SetStatisticsMode(StatisticsMode mode);
     // The big timer's text after "YOUR TIME": the running clock, or the last
     // solve as the time list shows it (+2 added, "DNF").
     std::string BigTimeText() const;
@@ -94,6 +106,8 @@ private:
     bool CanChangeMode() const;
     void NextMode();
     void StoreMode();
+    void OpenSettings();
+    void HandleSettingsTooltip();
 
     QVX* m_engine;  // own reference, released in the destructor
     CProfileData* m_data;                 // shared singletons, not owned
@@ -108,6 +122,8 @@ private:
     std::unique_ptr<CNotches> m_notches;
     std::unique_ptr<CChart> m_chart;
     std::unique_ptr<CScreenNote> m_note;  // shown in the session line
+    std::unique_ptr<CSettingsDialog> m_settings;
+    StatisticsMode m_statistics = STATISTICS_CLASSIC;
     qvxSprite* m_background = nullptr;  // everything below is owned by m_resources
     qvxSprite* m_logo1 = nullptr;
     qvxSprite* m_logo2 = nullptr;
