@@ -82,6 +82,7 @@ public:
     void SetInspectionMode(InspectionMode mode);
     StatisticsMode GetStatisticsMode() const { return m_statistics; }
     void SetStatisticsMode(StatisticsMode mode);
+
     // The big timer's text after "YOUR TIME": the running clock, or the last
     // solve as the time list shows it (+2 added, "DNF").
     std::string BigTimeText() const;
