@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Takes the screenshots of the README and docs/ from the real program under a
 private X server: a seeded session of 30 solves, then each screen state,
-dialog and tooltip, and the inspection modes, driven with xdotool as a person
-would.
+dialog (the settings too) and tooltip, and the inspection modes, driven with
+xdotool as a person would.
 
 Usage: /usr/bin/python3 tools/docs_screenshots.py [build dir] [output dir]
 """
@@ -62,6 +62,14 @@ def main():
 
         app.point(420, 300)
         shot("scramble")
+        # The settings dialog, the statistics row chosen, the pointer on its
+        # forward arrow.
+        app.key("o")
+        app.key("Down")
+        app.point(584, 284)
+        shot("settings")
+        app.key("Escape")
+        app.point(420, 300)
         # A row of the time list: its tooltip.
         app.point(730, 300)
         shot("time_list_tooltip")

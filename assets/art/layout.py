@@ -40,6 +40,12 @@ BOTTOM_BAR_Y = 528
 # in this box with fntTimerSmall, across the header from the puzzle's icon
 # (res/resources: posMode).
 MODE_LABEL = (508, 62, 124, 24)
+# The gear that opens the settings, at the main panel's top right corner,
+# right of the session line (a long note there is kept narrower than
+# NOTE_MAX_WIDTH, centred at x 400) and above the mode's name
+# (res/resources: btnSettings).
+SETTINGS_BUTTON = (610, 17, 26, 26)
+NOTE_MAX_WIDTH = 400             # fixed by the program (screen_note.cpp)
 
 # ---- Puzzle strip (res/puzzles/resources) ----------------------------------
 ICON = 64                        # animPuzzles frame size; hot spot at its centre
@@ -94,6 +100,23 @@ CONFIRM_TEXT = (186, 262, 428, 40)          # textBox
 CONFIRM_BUTTONS = [("btnYes", "Yes", 284), ("btnNo", "No", 406)]
 DIALOG_BUTTON_SIZE = (110, 32)
 DIALOG_BUTTON_BOTTOM_MARGIN = 14
+
+# ---- Settings dialog (res/settings/resources) --------------------------------
+# One row per setting, SETTINGS_ROW_PITCH apart: the label on the left, the
+# value between two arrows on the right. The script declares the first row's
+# places; the program moves them down for the others. Drawn last of all, so
+# nothing is drawn over it.
+SETTINGS_ROWS = 3
+SETTINGS_DIALOG = (180, 168, 440, 264)
+SETTINGS_ROW_PITCH = 44
+SETTINGS_CHOSEN = (196, 218, 408, 44)       # sprChosen: the chosen row's mark, the first row's place
+SETTINGS_LABEL = (212, 218, 170, 44)        # textBox: the first row's label
+SETTINGS_ARROW_SIZE = (28, 28)
+SETTINGS_BACK = (386, 226)                  # btnBack: the first row's
+SETTINGS_VALUE = (418, 218, 148, 44)        # posValue: the first row's value
+SETTINGS_FORWARD = (570, 226)               # btnForward: the first row's
+SETTINGS_HINT_Y = 366                       # the keys, in the art, under the rows
+SETTINGS_CLOSE = ("btnClose", "Close", 345)
 
 # ---- Tooltip cards (res/tooltip/*.res) -------------------------------------
 TOOLTIP = (250, 54)

@@ -12,7 +12,7 @@ import math
 import os
 import sys
 
-from PIL import Image
+from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import drawing  # noqa: E402
@@ -166,20 +166,51 @@ def text_button(size, label, font_size, radius=T.BUTTON_RADIUS, bold=True):
     return button_frames(size, paint)
 
 
-def arrow_button(size, pointing_up, radius=5):
+def arrow_button(size, pointing, radius=5):
+    """A chevron pointing "up", "down", "left" or "right" on a button face."""
     w, h = size
 
     def paint(canvas, look, pressed):
         canvas.rounded((0.5, 0.5, w - 1, h - 1), radius, fill=look["fill"], outline=look["border"],
                        width=1)
         cx, cy = w / 2, h / 2 + (1 if pressed else 0)
-        half, rise = min(w, h * 1.6) * 0.22, min(w, h * 1.6) * 0.13
-        if pointing_up:
-            points = [(cx - half, cy + rise), (cx, cy - rise), (cx + half, cy + rise)]
+        if pointing in ("up", "down"):
+            half, rise = min(w, h * 1.6) * 0.22, min(w, h * 1.6) * 0.13
+            tip = -rise if pointing == "up" else rise
+            points = [(cx - half, cy - tip), (cx, cy + tip), (cx + half, cy - tip)]
         else:
-            points = [(cx - half, cy - rise), (cx, cy + rise), (cx + half, cy - rise)]
+            half, rise = min(h, w * 1.6) * 0.22, min(h, w * 1.6) * 0.13
+            tip = -rise if pointing == "left" else rise
+            points = [(cx - tip, cy - half), (cx + tip, cy), (cx - tip, cy + half)]
         canvas.line(points, look["text"], width=1.8)
     return button_frames(size, paint)
+
+
+def gear_button():
+    """The settings gear: bare on the panel until the pointer is over it."""
+    w, h = L.SETTINGS_BUTTON[2:]
+
+    def paint(canvas, look, pressed):
+        if look is not T.BUTTON["normal"]:
+            canvas.rounded((0.5, 0.5, w - 1, h - 1), 6, fill=look["fill"], outline=look["border"], width=1)
+        colour = T.TEXT_DIM if look is T.BUTTON["normal"] else look["text"]
+        cx, cy = w / 2, h / 2 + (1 if pressed else 0)
+        teeth, outer, inner = 8, w * 0.36, w * 0.27
+        points = []
+        for k in range(teeth * 4):
+            # Each tooth: two corners out, two in, a quarter of its angle each.
+            angle = math.radians(360 * k / (teeth * 4) - 90 + 360 / teeth / 8)
+            radius = outer if k % 4 in (0, 1) else inner
+            points.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
+        layer = canvas.layer()
+        canvas.polygon(points, fill=colour, layer=layer)
+        hole = w * 0.11
+        # Cut through to what lies under the gear.
+        ImageDraw.Draw(layer).ellipse([(cx - hole) * drawing.SUPER, (cy - hole) * drawing.SUPER,
+                                       (cx + hole) * drawing.SUPER, (cy + hole) * drawing.SUPER],
+                                      fill=(0, 0, 0, 0))
+        canvas.paste_layer(layer)
+    return button_frames((w, h), paint)
 
 
 def scroll_thumb():
@@ -251,6 +282,31 @@ def dialog(box, title, text_box, inset):
     image = canvas.result()
     drawing.text(image, (26, 18), title, 13, T.TEXT, bold=True, anchor="lm")
     return image
+
+
+def settings_dialog():
+    x0, y0, w, _h = L.SETTINGS_DIALOG
+    image = dialog(L.SETTINGS_DIALOG, "Settings", None, False)
+    # Hairlines between the rows.
+    lines = Canvas(*image.size)
+    cx, cy, cw, _ch = L.SETTINGS_CHOSEN
+    for row in range(1, L.SETTINGS_ROWS):
+        y = cy - y0 + row * L.SETTINGS_ROW_PITCH - 0.5
+        lines.line([(cx - x0 + 12, y), (cx - x0 + cw - 12, y)], (44, 50, 60), width=1)
+    image = Image.alpha_composite(image, lines.result())
+    drawing.text(image, (L.SETTINGS_DIALOG[2] / 2, L.SETTINGS_HINT_Y - y0),
+                 "\u2191 \u2193 choose a setting    \u2190 \u2192 change it    Esc closes", 10,
+                 T.TEXT_FAINT, anchor="mm")
+    return image
+
+
+def settings_chosen():
+    """The chosen row's mark: the accent's tint, a bar at its left."""
+    w, h = L.SETTINGS_CHOSEN[2:]
+    canvas = Canvas(w, h)
+    canvas.rounded((0, 3, w, h - 6), 7, fill=T.ACCENT + (26,), outline=T.ACCENT + (120,), width=1)
+    canvas.rounded((4, 11, 3, h - 22), 1.5, fill=T.ACCENT)
+    return canvas.result()
 
 
 def tooltip_card():
@@ -339,10 +395,13 @@ def images():
         "res/images/window_card.png": window_card(),
         "res/images/tooltip_notch.png": notch_tooltip_card(),
         "res/images/buttons/scroll.png": scroll_thumb(),
-        "res/images/buttons/up.png": arrow_button(L.BTN_UP[2:], True, radius=4),
-        "res/images/buttons/down.png": arrow_button(L.BTN_DN[2:], False, radius=4),
-        "res/images/buttons/prev.png": arrow_button(L.BTN_PREV[2:], True),
-        "res/images/buttons/next.png": arrow_button(L.BTN_NEXT[2:], False),
+        "res/images/buttons/up.png": arrow_button(L.BTN_UP[2:], "up", radius=4),
+        "res/images/buttons/down.png": arrow_button(L.BTN_DN[2:], "down", radius=4),
+        "res/images/buttons/prev.png": arrow_button(L.BTN_PREV[2:], "up"),
+        "res/images/buttons/next.png": arrow_button(L.BTN_NEXT[2:], "down"),
+        "res/images/buttons/settings.png": gear_button(),
+        "res/images/dialog_settings.png": settings_dialog(),
+        "res/images/settings_chosen.png": settings_chosen(),
     }
     # Buttons drawn one after another share one texture, one row each, so the
     # renderer draws each group in one call.
@@ -355,6 +414,9 @@ def images():
     result["res/images/buttons/close.png"] = text_button(L.DIALOG_BUTTON_SIZE, "Close", 12)
     result["res/images/buttons/yes_no.png"] = stack(
         [text_button(L.DIALOG_BUTTON_SIZE, label, 12) for _name, label, _x in L.CONFIRM_BUTTONS])
+    result["res/images/buttons/close.png"] = text_button(L.DIALOG_BUTTON_SIZE, L.SETTINGS_CLOSE[1], 12)
+    result["res/images/buttons/back_forward.png"] = stack(
+        [arrow_button(L.SETTINGS_ARROW_SIZE, pointing) for pointing in ("left", "right")])
     return result
 
 

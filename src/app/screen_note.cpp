@@ -7,7 +7,9 @@ namespace {
 // The session label's place.
 constexpr float kCentreX = 400.0f;
 constexpr float kLineY = 24.0f;
-constexpr float kMaxWidth = 460.0f;  // inside the main panel of the background (x 156 to 644)
+// Inside the main panel of the background (x 156 to 644), clear of the
+// settings gear at its top right (from x 610).
+constexpr float kMaxWidth = 400.0f;
 // Amber: it must stand out from the grey label it replaces, and it is not
 // the accent green that means "done".
 constexpr uint32_t kColour = 0xFFFFC857;

@@ -9,10 +9,13 @@
 #include "app/panels/statistics_column.h"
 #include "app/panels/statistics_view.h"
 #include "app/screen_note.h"
+#include "app/settings_file.h"
+#include "app/settings_rows.h"
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/gui_button.h"
 #include "app/widgets/plain_key.h"
+#include "app/widgets/settings_dialog.h"
 #include "app/widgets/tooltip.h"
 #include "app/widgets/widget_resources.h"
 #include "app/window_scale.h"
@@ -104,6 +107,10 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
             "(WW) Settings: inspection = \"%s\" is not auto, wca or off; using auto",
             modeText ? modeText : "");
     m_timing.SetMode(mode);
+    const char* statisticsText = m_engine->Ini_ReadText("general", "statistics", "classic");
+    if (!ParseStatisticsMode(statisticsText, &m_statistics))
+        m_engine->Log_Write("(WW) Settings: statistics = \"%s\" is not classic or wca; using classic",
+                            statisticsText ? statisticsText : "");
 
     m_clock = clock ? std::move(clock) : CProfile::Clock(platform::MonotonicMs);
     m_lastFrameMs = m_clock();
@@ -122,13 +129,14 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
     m_column = std::make_unique<CStatisticsColumn>(m_fntTimerSmall, m_resources->GetFontX("fntStatLabel"),
                                                    m_resources->GetSprite("sprStatsPanel"));
     m_view = std::make_unique<CStatisticsView>();
-    ParseStatisticsMode(m_engine->Ini_ReadText("general", "statistics", "classic"), &m_statisticsMode);
     ApplyStatisticsMode();
     m_buttons = std::make_unique<qvxGUIManager>();
     const char* names[] = {"btnScramble", "btnMode", "btnOptions", "btnExit"};
     for (int id = kScramble; id <= kExit; ++id)
         m_buttons->AddControl(
             new CGUIButton(id, m_resources->GetAnimation(names[id - 1]), nullptr, nullptr));
+    m_buttons->AddControl(new CGUIButton(kSettings, m_resources->GetAnimation("btnSettings"), nullptr, nullptr));
+    m_settings = std::make_unique<CSettingsDialog>(MakeSettingsRows(*this, *m_engine), KEY_O);
 
     NewScramble();
 }
@@ -136,6 +144,8 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
 CSpinLap::~CSpinLap() {
     m_engine->Ini_WriteNumber("general", "last_puzzle_type", m_profile->GetCurrent());
     m_engine->Ini_WriteText("general", "inspection", InspectionModeKey(m_timing.GetMode()));
+    m_engine->Ini_WriteText("general", "statistics", StatisticsModeKey(m_statistics));
+    m_settings.reset();
     m_note.reset();
     m_view.reset();
     m_column.reset();
@@ -168,6 +178,7 @@ void CSpinLap::HandleButton(int id) {
     case kOptions: m_confirmation->Show(kAskExport, "Export session to HTML and start new one?"); break;
     case kExit: m_confirmation->Show(kAskExit, "Exit from timer?"); break;
     case kMode: NextMode(); break;
+    case kSettings: OpenSettings(); break;
     default: break;
     }
 }
@@ -184,7 +195,7 @@ void CSpinLap::ExportSession() {
     // Only a complete page may end the session: when the page could not be
     // written, every solve stays and the user is told why.
     const ExportStatistics statistics =
-        m_statisticsMode == STATISTICS_WCA ? ExportStatistics::Wca : ExportStatistics::Classic;
+        m_statistics == STATISTICS_WCA ? ExportStatistics::Wca : ExportStatistics::Classic;
     if (!m_profile->ExportHtml(statistics)) {
         m_note->Show("Export failed: " + m_profile->GetExportError());
         return;
@@ -211,21 +222,41 @@ bool CSpinLap::CanChangeMode() const {
     return m_timing.IsBetweenAttempts() && !m_data->IsSolving();
 }
 
-void CSpinLap::NextMode() {
-    if (!CanChangeMode()) return;
-    m_timing.SetMode(NextInspectionMode(m_timing.GetMode()));
-    StoreMode();
-}
+void CSpinLap::NextMode() { SetInspectionMode(NextInspectionMode(m_timing.GetMode())); }
 
 void CSpinLap::StoreMode() {
     m_engine->Ini_WriteText("general", "inspection", InspectionModeKey(m_timing.GetMode()));
-    // The engine writes its INI document to the file when the file is named
-    // again, so the choice is on disk now, not only at a clean exit.
-    const char* file = m_engine->System_GetText(STATE_INI_FILE);
-    if (file && *file) {
-        std::string name = file;  // the engine's text is replaced by the call
-        m_engine->System_SetText(STATE_INI_FILE, name.c_str());
-    }
+    WriteSettingsNow(*m_engine);
+}
+
+void CSpinLap::SetInspectionMode(InspectionMode mode) {
+    if (!CanChangeMode()) return;
+    m_timing.SetMode(mode);
+    StoreMode();
+}
+
+void CSpinLap::SetStatisticsMode(StatisticsMode mode) {
+    m_statistics = mode;
+    ApplyStatisticsMode();
+    m_engine->Ini_WriteText("general", "statistics", StatisticsModeKey(mode));
+    WriteSettingsNow(*m_engine);
+}
+
+// Only between attempts, as the mode changes: the dialog would hold the keys
+// that run an attempt, and it never changes the mode of one under way.
+void CSpinLap::OpenSettings() {
+    if (CanChangeMode()) m_settings->Open();
+}
+
+void CSpinLap::HandleSettingsTooltip() {
+    qvxGUIObject* button = m_buttons->FindControl(kSettings);
+    float x, y;
+    m_engine->Input_GetCursor(&x, &y);
+    if (button && button->rect.TestPoint(x, y)) m_tooltip->Show("Settings (O)");
+}
+
+bool CSpinLap::ModalOpen() const {
+    return m_confirmation->IsVisible() || m_comments->IsVisible() || m_settings->IsVisible() || m_view->IsOpen();
 }
 
 void CSpinLap::OpenStatisticsView() {
@@ -235,7 +266,7 @@ void CSpinLap::OpenStatisticsView() {
 }
 
 void CSpinLap::ApplyStatisticsMode() {
-    const bool wca = m_statisticsMode == STATISTICS_WCA;
+    const bool wca = m_statistics == STATISTICS_WCA;
     m_column->SetWca(wca);
     m_chart->SetTrends(wca);
 }
@@ -293,7 +324,7 @@ bool CSpinLap::Frame() {
 
     m_profile->Advance(dt);
 
-    const bool dialogOpen = m_confirmation->IsVisible() || m_comments->IsVisible() || m_view->IsOpen();
+    const bool dialogOpen = ModalOpen();
     if (m_confirmation->IsVisible()) {
         int kind = m_confirmation->GetKind();
         int answer = m_confirmation->Update();
@@ -314,11 +345,14 @@ bool CSpinLap::Frame() {
         }
     } else if (m_comments->IsVisible()) {
         if (m_comments->Update() && m_comments->StoredOnClose()) Save();
+    } else if (m_settings->IsVisible()) {
+        m_settings->Update();  // every choice is stored as it is made
     } else if (m_view->IsOpen()) {
         m_view->Update(dt);
     } else {
         HandleLogos();
         HandleModeTooltip();
+        HandleSettingsTooltip();
         int clicked = m_buttons->Update(dt);
         if (!m_data->IsSolving()) {
             switch (PlainPressedKey(*m_engine)) {
@@ -339,6 +373,7 @@ bool CSpinLap::Frame() {
             case KEY_S: NewScramble(); break;
             case KEY_M: NextMode(); break;
             case KEY_T: OpenStatisticsView(); break;
+            case KEY_O: OpenSettings(); break;
             default: HandleButton(clicked); break;
             }
             if (m_column->Clicked()) OpenStatisticsView();
@@ -355,11 +390,14 @@ bool CSpinLap::Frame() {
     if (shortcuts.quit) return true;
 
     // What the resting pointer does, once everything else has had the
-    // frame's input; Render then only draws.
-    m_column->AfterInput(m_confirmation->IsVisible() || m_comments->IsVisible() || m_view->IsOpen());
-    m_puzzles->AfterInput();
-    m_notches->AfterInput();
-    m_chart->AfterInput();
+    // frame's input; Render then only draws. Under the settings dialog and
+    // the statistics view the pointer belongs to them alone.
+    if (!m_settings->IsVisible() && !m_view->IsOpen()) {
+        m_column->AfterInput(m_confirmation->IsVisible() || m_comments->IsVisible());
+        m_puzzles->AfterInput();
+        m_notches->AfterInput();
+        m_chart->AfterInput();
+    }
     return false;
 }
 
@@ -367,8 +405,9 @@ void CSpinLap::StepTiming(float dt, float realDt, bool dialogOpen) {
     TimingEvents events;
     events.dt = dt;
     events.realDt = realDt;
-    // The confirmation may have opened this frame, from a button.
-    events.dialogOpen = dialogOpen || m_confirmation->IsVisible();
+    // The confirmation or the settings may have opened this frame, from a
+    // button or a key.
+    events.dialogOpen = dialogOpen || m_confirmation->IsVisible() || m_settings->IsVisible();
     events.pressedKey = m_engine->Input_PressedKey();
     events.pressedPlain = PlainPressedKey(*m_engine) != 0;
     events.pressedMs = m_engine->Input_PressedKeyTime();
@@ -471,6 +510,7 @@ void CSpinLap::Render() {
     // that ignores input while they are open.
     m_confirmation->Render();
     m_comments->Render();
+    m_settings->Render();
     m_view->Render();
     float mouseX, mouseY;
     m_engine->Input_GetCursor(&mouseX, &mouseY);

@@ -8,12 +8,14 @@
 // "sprLogoJX", "sprLogoVQ"; the fonts "fntScramble", "fntTimerBig",
 // "fntTimerSmall", "fntTitle", "fntTitle2", "fntVersion"; the sounds
 // "effStart", "effGetReady"; the buttons "btnScramble", "btnMode",
-// "btnOptions", "btnExit"; the layout rectangle "posMode" (where the
-// inspection mode is named).
+// "btnOptions", "btnExit", "btnSettings" (the gear); the layout rectangle
+// "posMode" (where the inspection mode is named).
 //
 // The inspection mode (Mode button, "m") decides how an attempt begins; it
 // changes only between attempts and is kept in the settings as `inspection`
-// in section "general".
+// in section "general". The statistics mode is kept there as `statistics`.
+// The settings dialog (the gear, "o") changes both and the window's scale;
+// like the mode, it opens only between attempts.
 #pragma once
 
 #include <memory>
@@ -43,11 +45,12 @@ class CChart;
 class CScreenNote;
 class CStatisticsColumn;
 class CStatisticsView;
+class CSettingsDialog;
 
 class CSpinLap {
 public:
     // Button ids.
-    static constexpr int kScramble = 1, kMode = 2, kOptions = 3, kExit = 4;
+    static constexpr int kScramble = 1, kMode = 2, kOptions = 3, kExit = 4, kSettings = 5;
     // Confirmation kinds.
     static constexpr int kAskDelete = 0, kAskExport = 1, kAskExit = 2;
 
@@ -74,8 +77,16 @@ public:
     CNotches* GetNotches() const { return m_notches.get(); }
     CStatisticsColumn* GetStatisticsColumn() const { return m_column.get(); }
     CStatisticsView* GetStatisticsView() const { return m_view.get(); }
-    StatisticsMode GetStatisticsMode() const { return m_statisticsMode; }
     const CScreenNote& GetNote() const { return *m_note; }
+    const CSettingsDialog& GetSettings() const { return *m_settings; }
+
+    // The settings, each stored in the settings file at once. The
+    // inspection mode changes only between attempts; otherwise the call
+    // changes nothing.
+    void SetInspectionMode(InspectionMode mode);
+    StatisticsMode GetStatisticsMode() const { return m_statistics; }
+    void SetStatisticsMode(StatisticsMode mode);
+
     // The big timer's text after "YOUR TIME": the running clock, or the last
     // solve as the time list shows it (+2 added, "DNF").
     std::string BigTimeText() const;
@@ -93,6 +104,8 @@ private:
     void CarryOut(const TimingOutcome& outcome);
     void HandleLogos();
     void HandleModeTooltip();
+    // A dialog or the statistics view holds the keys and the pointer.
+    bool ModalOpen() const;
     // The statistics view opens only between attempts.
     void OpenStatisticsView();
     // The column, the chart and the page follow the statistics mode.
@@ -102,6 +115,8 @@ private:
     bool CanChangeMode() const;
     void NextMode();
     void StoreMode();
+    void OpenSettings();
+    void HandleSettingsTooltip();
 
     QVX* m_engine;  // own reference, released in the destructor
     CProfileData* m_data;                 // shared singletons, not owned
@@ -118,7 +133,8 @@ private:
     std::unique_ptr<CScreenNote> m_note;  // shown in the session line
     std::unique_ptr<CStatisticsColumn> m_column;
     std::unique_ptr<CStatisticsView> m_view;
-    StatisticsMode m_statisticsMode = STATISTICS_CLASSIC;
+    std::unique_ptr<CSettingsDialog> m_settings;
+    StatisticsMode m_statistics = STATISTICS_CLASSIC;
     qvxSprite* m_background = nullptr;  // everything below is owned by m_resources
     qvxSprite* m_logo1 = nullptr;
     qvxSprite* m_logo2 = nullptr;

@@ -29,6 +29,8 @@ std::string ToText(float scale) {
     return text;
 }
 
+std::string ToLabel(float scale) { return std::to_string(ToPercent(scale)) + " %"; }
+
 int StepsOfKey(int key) {
     switch (key) {
     case KEY_PLUS:

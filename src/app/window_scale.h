@@ -22,6 +22,10 @@ float Stepped(float scale, int steps);
 int ToPercent(float scale);
 // For the INI file: "1", "1.25", "2.5".
 std::string ToText(float scale);
+// For the user: "100 %", "125 %", "250 %".
+std::string ToLabel(float scale);
+// The scales from 1 to 3 in quarters, as many as there are.
+constexpr int kSteps = static_cast<int>((kLargest - kSmallest) / kStep) + 1;
 
 // Ctrl+Plus (also Ctrl+= and the keypad's plus) gives +1, Ctrl+Minus -1,
 // any other key 0.

@@ -69,6 +69,14 @@ bool FakeEngine::System_GetFlag(int id) {
     return id == STATE_WINDOWED || id == STATE_HIDE_MOUSE || id == STATE_RESERVED_3;
 }
 
+void FakeEngine::System_SetText(int id, const char* value) {
+    if (id == STATE_INI_FILE) {
+        auto named = texts.find(id);
+        if (named != texts.end() && !named->second.empty()) ini.Save(named->second);
+    }
+    texts[id] = value ? value : "";
+}
+
 const char* FakeEngine::System_GetText(int id) {
     if (id == STATE_USER_FOLDER) return userFolder.c_str();
     if (id == STATE_LAST_SCREENSHOT) return lastScreenshot.c_str();

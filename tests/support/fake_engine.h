@@ -77,7 +77,9 @@ public:
     void System_SetFlag(int id, bool value) override { flags[id] = value; }
     void System_SetHandler(int, qvxCallback) override {}
     void System_SetNumber(int id, int value) override { numbers[id] = value; }
-    void System_SetText(int id, const char* value) override { texts[id] = value ? value : ""; }
+    // As the engine does, naming the settings file (STATE_INI_FILE) writes
+    // `ini` to the file named before, if any.
+    void System_SetText(int id, const char* value) override;
     bool System_GetFlag(int id) override;
     const char* System_GetText(int id) override;
     int System_GetNumber(int id) override;

@@ -297,6 +297,14 @@ def text_box(font, screen, x, y, align, text, colour=None):
 MODE_LABELS = ["15 s inspection", "WCA inspection", "No inspection"]
 MODE_TOOLTIP = "Inspection: 15 s inspection\nClick for: WCA inspection"
 
+# The settings dialog's rows as the program fills them: each label and every
+# value it can show.
+SETTINGS_ROWS = [("Inspection", MODE_LABELS), ("Statistics", ["Classic", "WCA"]),
+                 ("Window scale", [f"{percent} %" for percent in range(100, 301, 25)])]
+# A note replaces the session line, centred at x 400 and at most this wide
+# (screen_note.cpp).
+NOTE_MAX_WIDTH = 400
+
 
 def timing_screen(pack, report, state):
     """The screen in a timing state, and the rectangles the program draws after
@@ -345,6 +353,13 @@ def timing_screen(pack, report, state):
     # Ink may pass the last advance by a pixel or two (rounded glyph places).
     report.check(lines == 1 and inside(fixed["mode"], (mx, my, mx + mw, my + mh), 2),
                  f"inspection mode {longest!r}: {lines} line(s) in {mw:g} x {mh:g}, ink {fixed['mode']}")
+
+    # The settings gear: clear of the session line, of the widest note that
+    # can replace it, and of the mode's name, inside the main panel.
+    gear = main.animation("btnSettings").draw_at_position(screen)
+    note = (400 - NOTE_MAX_WIDTH / 2, fixed["session"][1], 400 + NOTE_MAX_WIDTH / 2, fixed["session"][3])
+    report.check(not overlap(gear, note) and not overlap(gear, fixed["mode"]) and inside(gear, (156, 10, 644, 344)),
+                 f"settings gear {gear}: clear of the note {note} and the mode's name, inside the main panel")
 
     for kind, y in enumerate([370, 390, 410, 430, 450, 470, 490], start=1):
         value = "--:--.--" if kind == 7 else "75:00.00"
@@ -492,6 +507,51 @@ def with_dialog(pack, report, screen, script, message, buttons, align, hovered, 
     return screen
 
 
+def with_settings(pack, report, screen, chosen=1):
+    """The settings dialog with row `chosen` marked; every label and every
+    value each row can show is measured in its place."""
+    dialog = pack.script("res/settings/resources")
+    screen = screen.copy()
+    dialog.sprite("sprBlack").draw_at_position(screen)
+    frame = dialog.sprite("sprDialog").draw_at_position(screen)
+    mark = dialog.sprite("sprChosen")
+    pitch = mark.h
+    lx, ly, lw, lh = dialog.rect("textBox")
+    vx, vy, vw, vh = dialog.rect("posValue")
+    label_font, value_font = dialog.font("fntTitle"), dialog.font("fntValue")
+    back, forward = dialog.animation("btnBack"), dialog.animation("btnForward")
+    for row, (label, values) in enumerate(SETTINGS_ROWS):
+        shift = row * pitch
+        row_box = (mark.position[0], mark.position[1] + shift, mark.position[0] + mark.w,
+                   mark.position[1] + shift + pitch)
+        if row == chosen:
+            mark.draw(screen, mark.position[0], mark.position[1] + shift)
+        report.check(inside(row_box, frame), f"settings row {row} {row_box} inside the dialog {frame}")
+        arrows = [arrow.draw(screen, arrow.position[0], arrow.position[1] + shift) for arrow in (back, forward)]
+        for arrow in arrows:
+            report.check(inside(arrow, row_box), f"settings row {row}: arrow {arrow} inside the row")
+        boxes, lines = label_font.render_box(screen, lx, ly + shift, lw, lh, ALIGN_MIDDLE, label)
+        ink = union(boxes)
+        report.check(lines == 1 and inside(ink, (lx, ly + shift, lx + lw, ly + shift + lh))
+                     and ink[2] < arrows[0][0],
+                     f"settings label {label!r}: {lines} line(s), ink {ink}, left of the arrow {arrows[0]}")
+        area = (vx, vy + shift, vx + vw, vy + shift + vh)
+        report.check(arrows[0][2] <= vx and vx + vw <= arrows[1][0],
+                     f"settings row {row}: the value's box {area} between the arrows")
+        for value in values:
+            probe = Image.new("RGBA", SCREEN)
+            boxes, lines = value_font.render_box(probe, vx, vy + shift, vw, vh, ALIGN_CENTER | ALIGN_MIDDLE, value)
+            ink = union(boxes)
+            report.check(lines == 1 and inside(ink, area, 2), f"settings value {value!r}: {lines} line(s), ink {ink}")
+        value_font.render_box(screen, vx, vy + shift, vw, vh, ALIGN_CENTER | ALIGN_MIDDLE,
+                              max(values, key=value_font.text_width))
+    close = dialog.animation("btnClose").draw_at_position(screen)
+    last = mark.position[1] + len(SETTINGS_ROWS) * pitch
+    report.check(inside(close, frame) and close[1] > last,
+                 f"settings Close {close}: inside the dialog, under the last row (y {last})")
+    return screen
+
+
 def with_tooltips(pack, report, screen):
     screen = screen.copy()
     card = pack.script("res/tooltip/notchestooltip.res")
@@ -548,6 +608,7 @@ def main(argv):
                                           ("btnYes", "btnNo"), 2, "btnYes", drawn_after_time_list),
         "screen_comments.png": with_dialog(pack, report, scramble, "res/comments/resources",
                                            LONG_COMMENT + "|", ("btnOk", "btnCancel"), 0, "btnOk"),
+        "screen_settings.png": with_settings(pack, report, scramble),
         "screen_tooltips.png": with_tooltips(pack, report, scramble),
     }
     for name, image in screens.items():

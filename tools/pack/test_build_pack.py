@@ -220,8 +220,9 @@ class BuilderTest(unittest.TestCase):
 @unittest.skipUnless(BUILD_FOLDER or len(sys.argv) > 1, "no build folder given")
 class BuiltPackTest(unittest.TestCase):
     SCRIPTS = ["res/resources", "res/notches/resources", "res/chart/resources", "res/puzzles/resources",
-               "res/comments/resources", "res/confirmation/resources", "res/tooltip/tooltip.res",
-               "res/tooltip/notchestooltip.res", "res/statistics/resources", "res/tooltip/windowcard.res"]
+               "res/comments/resources", "res/confirmation/resources", "res/settings/resources",
+               "res/tooltip/tooltip.res", "res/tooltip/notchestooltip.res", "res/statistics/resources",
+               "res/tooltip/windowcard.res"]
 
     @classmethod
     def setUpClass(cls):

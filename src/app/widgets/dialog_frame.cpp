@@ -6,11 +6,11 @@
 #include "resources/resource_manager.h"
 
 CDialogFrame::CDialogFrame(const char* script, const char* firstButton, const char* secondButton)
-    : m_resources(std::make_unique<qvxResourceManager>(script)), m_controls(std::make_unique<qvxGUIManager>()) {
-    m_controls->AddControl(
-        new CGUIButton(kFirstButton, WidgetAnimation(*m_resources, script, firstButton), nullptr, nullptr));
-    m_controls->AddControl(
-        new CGUIButton(kSecondButton, WidgetAnimation(*m_resources, script, secondButton), nullptr, nullptr));
+    : m_script(script),
+      m_resources(std::make_unique<qvxResourceManager>(script)),
+      m_controls(std::make_unique<qvxGUIManager>()) {
+    AddButton(kFirstButton, firstButton);
+    if (secondButton) AddButton(kSecondButton, secondButton);
     m_black = WidgetSprite(*m_resources, script, "sprBlack");
     m_dialog = WidgetSprite(*m_resources, script, "sprDialog");
     m_font = WidgetFont(*m_resources, script, "fntTitle");
@@ -26,6 +26,12 @@ CDialogFrame::~CDialogFrame() {
 void CDialogFrame::Restart() { m_controls->Restart(); }
 
 int CDialogFrame::UpdateButtons(float dt) { return m_controls->Update(dt); }
+
+CGUIButton* CDialogFrame::AddButton(int id, const char* name) {
+    auto* button = new CGUIButton(id, WidgetAnimation(*m_resources, m_script, name), nullptr, nullptr);
+    m_controls->AddControl(button);
+    return button;
+}
 
 void CDialogFrame::RenderBackground() {
     if (m_black) m_black->RenderAtPosition();

@@ -1,9 +1,9 @@
-// CDialogFrame: what the two modal dialogs have in common. It loads a
-// dialog's resource script and holds its screen dimmer ("sprBlack"), its frame
+// CDialogFrame: what the modal dialogs have in common. It loads a dialog's
+// resource script and holds its screen dimmer ("sprBlack"), its frame
 // ("sprDialog"), both drawn at their stored positions, the layout rectangle of
-// its text ("textBox"), its font ("fntTitle") and its two buttons (ids 1 and
-// 2, at their stored positions). The dialog itself decides what the text is
-// and what the buttons and keys mean.
+// its text ("textBox"), its font ("fntTitle") and its buttons: one or two
+// (ids 1 and 2, at their stored positions), and any the dialog adds. The
+// dialog itself decides what the text is and what the buttons and keys mean.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,7 @@
 
 class qvxResourceManager;
 class qvxGUIManager;
+class CGUIButton;
 class qvxSprite;
 class qvxFontX;
 
@@ -21,7 +22,8 @@ public:
     static constexpr int kSecondButton = 2;
 
     // `script`: the dialog's resource script; the two names are its buttons'
-    // animations, for ids kFirstButton and kSecondButton.
+    // animations, for ids kFirstButton and kSecondButton. A null
+    // `secondButton`: the dialog has one button.
     CDialogFrame(const char* script, const char* firstButton, const char* secondButton);
     ~CDialogFrame();
     CDialogFrame(const CDialogFrame&) = delete;
@@ -32,6 +34,10 @@ public:
     void Restart();
     // One frame of the buttons: the id of a button clicked, else 0.
     int UpdateButtons(float dt);
+    // One more button, from the script's animation `name` at its stored
+    // position; its id must differ from the others'. The frame owns it; the
+    // dialog may move, disable or colour it.
+    CGUIButton* AddButton(int id, const char* name);
 
     // Dimmer and frame; the dialog then draws its text, then the buttons.
     void RenderBackground();
@@ -39,8 +45,13 @@ public:
 
     qvxFontX* GetFont() const { return m_font; }  // null when the script has none
     const WidgetBox& GetTextBox() const { return m_textBox; }
+    // For the resources a dialog has beyond the common ones (see
+    // widget_resources.h): the script's manager and its name.
+    qvxResourceManager& GetResources() const { return *m_resources; }
+    const char* GetScript() const { return m_script; }
 
 private:
+    const char* m_script;  // a literal of the dialog's
     std::unique_ptr<qvxResourceManager> m_resources;
     std::unique_ptr<qvxGUIManager> m_controls;
     qvxSprite* m_black = nullptr;   // owned by m_resources

@@ -19,6 +19,7 @@ constexpr int KEY_EQUALS = 61;
 constexpr int KEY_C = 'c';
 constexpr int KEY_D = 'd';
 constexpr int KEY_M = 'm';
+constexpr int KEY_O = 'o';
 constexpr int KEY_S = 's';
 constexpr int KEY_T = 't';
 constexpr int KEY_X = 'x';

@@ -54,7 +54,7 @@ TEST_F(ScreenNoteTest, DrawsCentredInTheMainPanelAndLeavesTheFontAsItWas) {
         std::vector<uint32_t> colours;
         Drawn(&left, &right, &colours);
         EXPECT_GE(left, 156.0f);
-        EXPECT_LE(right, 644.0f);
+        EXPECT_LE(right, 610.0f);  // clear of the settings gear
         EXPECT_NEAR((left + right) / 2.0f, 400.0f, 3.0f);
         EXPECT_EQ(colours.size(), 1u);
         EXPECT_EQ(font.GetColor(), 0xFFC8CDD5u);
