@@ -75,6 +75,7 @@ public:
     CProfile* GetProfile() const { return m_profile.get(); }
     CPuzzles* GetPuzzles() const { return m_puzzles.get(); }
     CNotches* GetNotches() const { return m_notches.get(); }
+    CChart* GetChart() const { return m_chart.get(); }
     CStatisticsColumn* GetStatisticsColumn() const { return m_column.get(); }
     CStatisticsView* GetStatisticsView() const { return m_view.get(); }
     const CScreenNote& GetNote() const { return *m_note; }

@@ -15,6 +15,9 @@
 #include "app/panels/notches_tooltip.h"
 #include "app/panels/puzzles.h"
 #include "app/spinlap.h"
+
+#include "app/panels/chart.h"
+#include "app/panels/statistics_column.h"
 #include "app/widgets/comments.h"
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/settings_dialog.h"
@@ -281,6 +284,9 @@ TEST_F(SettingsOnScreen, EveryChoiceTakesEffectAndIsInTheSettingsFileAtOnce) {
     EXPECT_TRUE(Open());
     EXPECT_EQ(m_screen->GetInspectionMode(), INSPECTION_OFF);
     EXPECT_EQ(m_screen->GetStatisticsMode(), STATISTICS_WCA);
+    // The column and the chart follow the statistics at once.
+    EXPECT_TRUE(m_screen->GetStatisticsColumn()->IsWca());
+    EXPECT_TRUE(m_screen->GetChart()->GetTrends());
     EXPECT_EQ(m_engine.numbers[STATE_SCREEN_SCALE], 100);
 
     // The scale stops at 3 too; the window changes at every step.
