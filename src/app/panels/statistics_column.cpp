@@ -24,6 +24,7 @@ constexpr float kHoverLeft = 567.0f, kHoverRight = 657.0f, kHoverHeight = 18.0f;
 constexpr float kPanelLeft = 464.0f, kPanelTop = 356.0f, kPanelRight = 650.0f, kPanelBottom = 518.0f;
 
 constexpr const char* kHint = "All statistics: click, or T";
+constexpr float kHintAfterSeconds = 0.6f;  // of the pointer resting on the panel
 
 // The classic rows are the statistic kinds from best to the average.
 constexpr int kClassicFirstKind = STAT_BEST;
@@ -62,7 +63,17 @@ CStatisticsColumn::~CStatisticsColumn() {
     m_engine->Engine_Release();
 }
 
-void CStatisticsColumn::BeginFrame(float dt) { m_windowCard->Update(dt); }
+void CStatisticsColumn::BeginFrame(float dt) {
+    m_windowCard->Update(dt);
+    // The hint waits for the pointer to rest: one passing over the panel
+    // on its way elsewhere is not asking for it.
+    float x, y;
+    m_engine->Input_GetCursor(&x, &y);
+    const bool resting = x == m_lastX && y == m_lastY && CursorOnPanel();
+    m_restSeconds = resting ? m_restSeconds + dt : 0.0f;
+    m_lastX = x;
+    m_lastY = y;
+}
 
 bool CStatisticsColumn::CursorOnPanel() const {
     float x, y;
@@ -110,7 +121,7 @@ void CStatisticsColumn::AfterInput(bool dialogOpen) {
             card = true;
         }
     }
-    if (!card && CursorOnPanel()) m_tooltip->Show(kHint);
+    if (!card && m_restSeconds >= kHintAfterSeconds) m_tooltip->Show(kHint);
 }
 
 std::string CStatisticsColumn::Label(int row) const {

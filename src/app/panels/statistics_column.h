@@ -5,8 +5,8 @@
 // single, current ao5, ao12 and ao100, best ao5 and ao12, mean), their labels
 // written by the program over a panel without the art's labels; hovering a
 // value shows what it came from: a single's solve card, an average's card.
-// A click on the column asks for the statistics view, and resting the
-// pointer on it says so.
+// A click on the column asks for the statistics view, and the pointer
+// resting on it for a moment says so.
 #pragma once
 
 #include <memory>
@@ -67,4 +67,6 @@ private:
     qvxFontX* m_labels;
     qvxSprite* m_plainPanel;
     bool m_wca = false;
+    float m_lastX = -1.0f, m_lastY = -1.0f;  // the pointer at the last frame
+    float m_restSeconds = 0.0f;              // how long it has rested on the panel
 };

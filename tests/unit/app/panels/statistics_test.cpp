@@ -102,8 +102,11 @@ TEST_F(StatisticsTest, HoveringAValueShowsWhatItCameFrom) {
     EXPECT_EQ(column->GetWindowCard().GetTitle(), "ao5: 11.33");
     EXPECT_EQ(CTooltip::Instance()->GetText(), "") << "no hint while a card shows";
 
-    // Resting on the panel away from the values: how to see everything.
-    Rest(500.0f, 500.0f);
+    // Resting on the panel away from the values: after a moment, how to see
+    // everything.
+    Rest(500.0f, 500.0f, 4);
+    EXPECT_EQ(CTooltip::Instance()->GetText(), "") << "only once the pointer rests";
+    Rest(500.0f, 500.0f, 20);
     EXPECT_EQ(CTooltip::Instance()->GetText(), "All statistics: click, or T");
 }
 
