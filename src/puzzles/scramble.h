@@ -5,13 +5,13 @@
 // order, so a seeded generator gives a reproducible scramble.
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include "puzzles/random_int.h"
 
 class CScramble {
 public:
-    // A whole number from `min` to `max`, both included.
-    using RandomInt = std::function<int(int min, int max)>;
+    using RandomInt = ::RandomInt;
 
     explicit CScramble(RandomInt random);
     virtual ~CScramble() = default;
