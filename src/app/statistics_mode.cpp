@@ -1,20 +1,18 @@
 #include "app/statistics_mode.h"
 
-#include <strings.h>
+#include "base/named_values.h"
 
-#include <initializer_list>
+namespace {
 
-const char* StatisticsModeKey(StatisticsMode mode) { return mode == STATISTICS_WCA ? "wca" : "classic"; }
+constexpr NamedValue<StatisticsMode> kModes[] = {
+    {STATISTICS_CLASSIC, "classic", "Classic"},
+    {STATISTICS_WCA, "wca", "WCA"},
+};
 
-const char* StatisticsModeLabel(StatisticsMode mode) { return mode == STATISTICS_WCA ? "WCA" : "Classic"; }
+}  // namespace
 
-bool ParseStatisticsMode(const char* text, StatisticsMode* mode) {
-    if (!text) return false;
-    for (StatisticsMode candidate : {STATISTICS_CLASSIC, STATISTICS_WCA}) {
-        if (strcasecmp(text, StatisticsModeKey(candidate)) == 0) {
-            *mode = candidate;
-            return true;
-        }
-    }
-    return false;
-}
+const char* StatisticsModeKey(StatisticsMode mode) { return NamesOf(kModes, mode).key; }
+
+const char* StatisticsModeLabel(StatisticsMode mode) { return NamesOf(kModes, mode).label; }
+
+bool ParseStatisticsMode(const char* text, StatisticsMode* mode) { return ParseNamedValue(kModes, text, mode); }
