@@ -411,7 +411,6 @@ def images():
         [text_button(L.LAST_ROW_BUTTON_SIZE, label, 9, radius=4) for label in ("+2", "DNF", "DEL")])
     result["res/images/buttons/ok_cancel.png"] = stack(
         [text_button(L.DIALOG_BUTTON_SIZE, label, 12) for _name, label, _x in L.COMMENTS_BUTTONS])
-    result["res/images/buttons/close.png"] = text_button(L.DIALOG_BUTTON_SIZE, "Close", 12)
     result["res/images/buttons/yes_no.png"] = stack(
         [text_button(L.DIALOG_BUTTON_SIZE, label, 12) for _name, label, _x in L.CONFIRM_BUTTONS])
     result["res/images/buttons/close.png"] = text_button(L.DIALOG_BUTTON_SIZE, L.SETTINGS_CLOSE[1], 12)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/inspection_mode.h"
+#include "app/scramble_kind.h"
 #include "app/settings_file.h"
 #include "app/spinlap.h"
 #include "app/statistics_mode.h"
@@ -14,6 +15,7 @@ namespace {
 // In the order the Mode button steps through them.
 constexpr InspectionMode kInspectionModes[] = {INSPECTION_AUTO, INSPECTION_WCA, INSPECTION_OFF};
 constexpr StatisticsMode kStatisticsModes[] = {STATISTICS_CLASSIC, STATISTICS_WCA};
+constexpr ScrambleKind kScrambleKinds[] = {SCRAMBLES_CLASSIC, SCRAMBLES_WCA};
 
 template <typename Mode, size_t count>
 int IndexOf(const Mode (&modes)[count], Mode mode) {
@@ -44,6 +46,16 @@ SettingsRow StatisticsRow(CSpinLap& screen) {
     return row;
 }
 
+SettingsRow ScramblesRow(CSpinLap& screen) {
+    SettingsRow row;
+    row.label = "Scrambles";
+    for (ScrambleKind kind : kScrambleKinds) row.values.push_back(ScrambleKindLabel(kind));
+    row.wraps = true;  // two values: either arrow switches
+    row.current = [&screen] { return IndexOf(kScrambleKinds, screen.GetScrambleKind()); };
+    row.choose = [&screen](int index) { screen.SetScrambleKind(kScrambleKinds[index]); };
+    return row;
+}
+
 // The scale in effect is the engine's: it may have reduced a scale the
 // desktop cannot hold, and Ctrl+Plus changes it too.
 SettingsRow ScaleRow(QVX& engine) {
@@ -68,5 +80,5 @@ SettingsRow ScaleRow(QVX& engine) {
 }  // namespace
 
 std::vector<SettingsRow> MakeSettingsRows(CSpinLap& screen, QVX& engine) {
-    return {InspectionRow(screen), StatisticsRow(screen), ScaleRow(engine)};
+    return {InspectionRow(screen), StatisticsRow(screen), ScramblesRow(screen), ScaleRow(engine)};
 }

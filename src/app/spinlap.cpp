@@ -8,6 +8,7 @@
 #include "app/panels/puzzles.h"
 #include "app/panels/statistics_column.h"
 #include "app/panels/statistics_view.h"
+#include "app/scramble_worker.h"
 #include "app/screen_note.h"
 #include "app/settings_file.h"
 #include "app/settings_rows.h"
@@ -28,6 +29,7 @@
 #include "helpers/qvxxFont/qvxFontX.h"
 #include "helpers/text_align.h"
 #include "platform/clock.h"
+#include "puzzles/wca_forms.h"
 #include "resources/resource_manager.h"
 #include "session/human_time.h"
 #include "session/profile.h"
@@ -77,7 +79,8 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
       m_notchesTooltip(CNotchesTooltip::Instance()),
       m_tooltip(CTooltip::Instance()),
       m_resources(std::make_unique<qvxResourceManager>("res/resources")),
-      m_scramble([engine = m_engine](int min, int max) { return engine->Rand_Int(min, max); }) {
+      m_random([engine = m_engine](int min, int max) { return engine->Rand_Int(min, max); }),
+      m_scramble(m_random) {
     m_cursor = m_resources->GetSprite("sprCursor");
     m_background = m_resources->GetSprite("sprBackground");
     m_logo1 = m_resources->GetSprite("sprLogoJX");
@@ -111,6 +114,10 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
     if (!ParseStatisticsMode(statisticsText, &m_statistics))
         m_engine->Log_Write("(WW) Settings: statistics = \"%s\" is not classic or wca; using classic",
                             statisticsText ? statisticsText : "");
+    const char* scramblesText = m_engine->Ini_ReadText("general", "scrambles", "classic");
+    if (!ParseScrambleKind(scramblesText, &m_scrambleKind))
+        m_engine->Log_Write("(WW) Settings: scrambles = \"%s\" is not classic or wca; using classic",
+                            scramblesText ? scramblesText : "");
 
     m_clock = clock ? std::move(clock) : CProfile::Clock(platform::MonotonicMs);
     m_lastFrameMs = m_clock();
@@ -145,6 +152,7 @@ CSpinLap::~CSpinLap() {
     m_engine->Ini_WriteNumber("general", "last_puzzle_type", m_profile->GetCurrent());
     m_engine->Ini_WriteText("general", "inspection", InspectionModeKey(m_timing.GetMode()));
     m_engine->Ini_WriteText("general", "statistics", StatisticsModeKey(m_statistics));
+    m_engine->Ini_WriteText("general", "scrambles", ScrambleKindKey(m_scrambleKind));
     m_settings.reset();
     m_note.reset();
     m_view.reset();
@@ -161,7 +169,33 @@ CSpinLap::~CSpinLap() {
 void CSpinLap::NewScramble() {
     m_timing.Reset();
     m_puzzles->SetEnabled(true);
-    m_scramble.Generate(static_cast<unsigned>(m_puzzles->GetSelected()));
+    const unsigned type = static_cast<unsigned>(m_puzzles->GetSelected());
+    if (m_scrambleKind == SCRAMBLES_CLASSIC) {
+        m_scramblePending = false;
+        m_scramble.Generate(type);
+        return;
+    }
+    // The random state is drawn here, from the engine's generator; the
+    // worker solves it, and the next frames take the text when it is done.
+    if (!m_scrambleWorker) m_scrambleWorker = std::make_unique<CScrambleWorker>();
+    m_scramble.SetText("");
+    m_scramblePending = true;
+    m_scrambleWorker->Request(CWcaScrambler::Prepare(type, m_random));
+}
+
+void CSpinLap::TakeScramble() {
+    std::string text;
+    if (m_scramblePending && m_scrambleWorker->Take(&text)) {
+        m_scramble.SetText(std::move(text));
+        m_scramblePending = false;
+    }
+}
+
+void CSpinLap::SetScrambleKind(ScrambleKind kind) {
+    m_scrambleKind = kind;
+    m_engine->Ini_WriteText("general", "scrambles", ScrambleKindKey(kind));
+    WriteSettingsNow(*m_engine);
+    if (m_timing.IsBetweenAttempts() && !m_data->IsSolving()) NewScramble();
 }
 
 void CSpinLap::UpdateSessionLabel() {
@@ -313,6 +347,7 @@ bool CSpinLap::Frame() {
     m_notchesTooltip->Update(dt);
     m_tooltip->Update(dt);
     m_column->BeginFrame(dt);
+    TakeScramble();
 
     if (m_puzzles->GetSelected() != m_lastPuzzle) {
         m_lastPuzzle = m_puzzles->GetSelected();
@@ -413,6 +448,7 @@ void CSpinLap::StepTiming(float dt, float realDt, bool dialogOpen) {
     events.pressedMs = m_engine->Input_PressedKeyTime();
     events.spaceUp = m_engine->Input_IsUp(KEY_SPACE);
     events.spaceUpMs = m_engine->Input_ReleaseTime(KEY_SPACE);
+    events.scrambleShown = !m_scramblePending;
     CarryOut(m_timing.Step(events));
 }
 
@@ -479,7 +515,10 @@ void CSpinLap::Render() {
     case TIMING_SCRAMBLE:
         if (m_fntTitle) m_fntTitle->RenderText(kCentreX, kTitleY, 2, "SCRAMBLE");
         if (m_fntScramble)
-            m_fntScramble->RenderBox(kScrambleX, kScrambleY, kScrambleWidth, kScrambleHeight, kScrambleAlign, m_scramble.GetText().c_str());
+            m_fntScramble->RenderBox(kScrambleX, kScrambleY, kScrambleWidth, kScrambleHeight, kScrambleAlign,
+                                     m_scramblePending ? "Preparing the scramble..."
+                                                       : ScrambleForDisplay(static_cast<unsigned>(m_puzzles->GetSelected()),
+                                                                            m_scramble.GetText()).c_str());
         break;
     case TIMING_INSPECT:
     case TIMING_READY:

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/inspection_mode.h"
+#include "app/scramble_kind.h"
 #include "app/screen_note.h"
 #include "app/shortcuts.h"
 #include "app/statistics_mode.h"
@@ -46,6 +47,7 @@ class CScreenNote;
 class CStatisticsColumn;
 class CStatisticsView;
 class CSettingsDialog;
+class CScrambleWorker;
 
 class CSpinLap {
 public:
@@ -86,6 +88,12 @@ public:
     // changes nothing.
     void SetInspectionMode(InspectionMode mode);
     StatisticsMode GetStatisticsMode() const { return m_statistics; }
+    ScrambleKind GetScrambleKind() const { return m_scrambleKind; }
+    // Stores the kind at once; between attempts the scramble shown is made
+    // anew in that kind.
+    void SetScrambleKind(ScrambleKind kind);
+    // True while a WCA scramble is being written (Space waits for it).
+    bool IsScramblePending() const { return m_scramblePending; }
     void SetStatisticsMode(StatisticsMode mode);
 
     // The big timer's text after "YOUR TIME": the running clock, or the last
@@ -94,6 +102,8 @@ public:
 
 private:
     void HandleButton(int id);
+    // A WCA scramble the worker has written takes its place on the screen.
+    void TakeScramble();
     void ExportSession();
     void SaveScreenshot();
     // dt: the engine's frame delta; realDt: the same frame on the monotonic
@@ -136,6 +146,9 @@ private:
     std::unique_ptr<CStatisticsView> m_view;
     std::unique_ptr<CSettingsDialog> m_settings;
     StatisticsMode m_statistics = STATISTICS_CLASSIC;
+    ScrambleKind m_scrambleKind = SCRAMBLES_CLASSIC;
+    std::unique_ptr<CScrambleWorker> m_scrambleWorker;  // made with the first WCA scramble
+    bool m_scramblePending = false;
     qvxSprite* m_background = nullptr;  // everything below is owned by m_resources
     qvxSprite* m_logo1 = nullptr;
     qvxSprite* m_logo2 = nullptr;
@@ -151,6 +164,7 @@ private:
     CTimingMachine m_timing;
     CShortcuts m_shortcuts;
     float m_modeX = 0.0f, m_modeY = 0.0f, m_modeWidth = 0.0f, m_modeHeight = 0.0f;  // "posMode"
+    RandomInt m_random;  // the engine's generator
     CScramble m_scramble;
     std::string m_sessionLabel;
     int m_lastPuzzle = 11;  // no puzzle yet, so the first frame takes the change path

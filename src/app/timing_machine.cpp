@@ -10,7 +10,7 @@ TimingOutcome CTimingMachine::Step(const TimingEvents& events) {
     const bool space = events.pressedPlain && events.pressedKey == KEY_SPACE;
     switch (m_state) {
     case TIMING_SCRAMBLE:
-        if (space) BeginAttempt(events, outcome);
+        if (space && events.scrambleShown) BeginAttempt(events, outcome);
         break;
     case TIMING_INSPECT: Inspect(events, space, outcome); break;
     case TIMING_READY: Ready(events, outcome); break;

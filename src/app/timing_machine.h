@@ -41,6 +41,7 @@ struct TimingEvents {
     double pressedMs = 0.0;      // its stamp; 0 or less when not known
     bool spaceUp = true;         // Space is not held down (it may have come up long ago)
     double spaceUpMs = 0.0;      // the stamp of Space's last release
+    bool scrambleShown = true;   // false while the scramble is still being written: no attempt begins
 };
 
 // What a step did, for the screen to carry out.

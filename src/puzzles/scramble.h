@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "puzzles/random_int.h"
 
@@ -22,6 +23,8 @@ public:
     // and returns it. Types above 10 get "n/a" like 8 to 10.
     std::string Generate(unsigned type);
     const std::string& GetText() const { return m_text; }
+    // A scramble written elsewhere (a WCA scramble) takes the place of the text.
+    void SetText(std::string text) { m_text = std::move(text); }
 
 private:
     void GenerateCube(unsigned type);

@@ -38,7 +38,7 @@ class Settings(Scenarios):
             app.key("o")
             app.wait_dialog(plain)
 
-            # Rows: inspection, statistics, scale. The statistics row, one
+            # Rows: inspection, statistics, scrambles, scale. The statistics row, one
             # step forward: WCA.
             app.key("Down", "Right")
             wait_setting(app, "statistics", "wca")
@@ -64,7 +64,7 @@ class Settings(Scenarios):
             app.wait_dialog(plain)
             # The scale row, one step forward: the window grows at once, and
             # the scale is on disk at once.
-            app.key("Down", "Down", "Right")
+            app.key("Down", "Down", "Down", "Right")
             wait_for(lambda: "Resize window to 1000 x 750" in app.read("spinlap.log"), what="the larger window")
             wait_setting(app, "scale", "1.25")
             app.window_size = (1000, 750)

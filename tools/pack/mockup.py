@@ -300,6 +300,7 @@ MODE_TOOLTIP = "Inspection: 15 s inspection\nClick for: WCA inspection"
 # The settings dialog's rows as the program fills them: each label and every
 # value it can show.
 SETTINGS_ROWS = [("Inspection", MODE_LABELS), ("Statistics", ["Classic", "WCA"]),
+                 ("Scrambles", ["Classic", "WCA"]),
                  ("Window scale", [f"{percent} %" for percent in range(100, 301, 25)])]
 # A note replaces the session line, centred at x 400 and at most this wide
 # (screen_note.cpp).

@@ -33,9 +33,9 @@ constexpr float kFrame = 0.016f;
 // Places in the pack's layout (assets/art/layout.py): the gear, and the
 // middles of the dialog's first row, its arrows and its Close button.
 constexpr float kGearX = 623, kGearY = 30;
-constexpr float kFirstRowY = 240, kRowPitch = 44, kBackX = 400, kForwardX = 584;
-constexpr float kCloseX = 400, kCloseY = 402;
-constexpr int kInspectionRow = 0, kStatisticsRow = 1, kScaleRow = 2;
+constexpr float kFirstRowY = 218, kRowPitch = 44, kBackX = 400, kForwardX = 584;
+constexpr float kCloseX = 400, kCloseY = 424;
+constexpr int kInspectionRow = 0, kStatisticsRow = 1, kScramblesRow = 2, kScaleRow = 3;
 
 void DestroySingletons() {
     CComments::DestroyInstance();
@@ -269,6 +269,8 @@ TEST_F(SettingsOnScreen, EveryChoiceTakesEffectAndIsInTheSettingsFileAtOnce) {
         {"statistics forward", 0, kForwardX, kStatisticsRow, "statistics", "wca"},
         {"statistics back", KEY_LEFT, 0, 0, "statistics", "classic"},
         {"statistics back, round to the last", KEY_LEFT, 0, 0, "statistics", "wca"},
+        {"scrambles forward", 0, kForwardX, kScramblesRow, "scrambles", "wca"},
+        {"scrambles back", KEY_LEFT, 0, 0, "scrambles", "classic"},
         {"scale forward", 0, kForwardX, kScaleRow, "scale", "1.25"},
         {"scale back", KEY_LEFT, 0, 0, "scale", "1"},
         {"scale back at the smallest: stays", KEY_LEFT, 0, 0, "scale", "1"},
