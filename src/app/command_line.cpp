@@ -6,6 +6,8 @@ const char* const kUsage =
     "                                            add the solves of FILE to the current session and exit\n"
     "       spinlap --stats [--puzzle NAME] [--json]\n"
     "                                            print the statistics of the current session and exit\n"
+    "       spinlap --scrambles PUZZLE [--count N] [--kind classic|wca]\n"
+    "                                            print N scrambles of PUZZLE, one a line, and exit\n"
     "       spinlap --help                       show this text\n"
     "\n"
     "FILE is a csTimer export (\"Export to file\") or a Twisty Timer backup (CSV); the\n"
@@ -14,7 +16,9 @@ const char* const kUsage =
     "--stats shows, for each puzzle with solves, the count, DNFs, mean, deviation and\n"
     "the best and current single, mo3, ao5, ao12, ao50, ao100 and ao1000 by the WCA's\n"
     "rules; --puzzle shows one puzzle, --json prints seconds to the millisecond as JSON.\n"
-    "It only reads, so it also works while the timer runs.\n";
+    "It only reads, so it also works while the timer runs.\n"
+    "--scrambles takes the names --puzzle takes; N is 1 (the default) to 100000; the\n"
+    "kind is the timer's setting unless --kind says otherwise.\n";
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine line;
@@ -24,6 +28,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         return line;
     };
     bool import = false, puzzle = false, stats = false, json = false;
+    bool scrambles = false, count = false, kind = false;
     for (int at = 1; at < argc; ++at) {
         const std::string argument = argv[at];
         if (argument == "--help" || argument == "-h") {
@@ -38,6 +43,26 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             (argument == "--import" ? line.file : line.puzzle) = argv[++at];
             continue;
         }
+        if (argument == "--scrambles" || argument == "--count" || argument == "--kind") {
+            if (at + 1 >= argc) return wrong(argument + " needs a value");
+            bool& seen = argument == "--scrambles" ? scrambles : argument == "--count" ? count : kind;
+            if (seen) return wrong(argument + " is given twice");
+            seen = true;
+            const std::string value = argv[++at];
+            if (argument == "--scrambles") {
+                line.scramblePuzzle = value;
+            } else if (argument == "--kind") {
+                line.kind = value;
+            } else {
+                // Digits only: "5x", "-3" or "1e9" is no count.
+                if (value.empty() || value.size() > 6 || value.find_first_not_of("0123456789") != std::string::npos)
+                    return wrong("--count takes a number from 1 to 100000, not \"" + value + "\"");
+                line.count = std::stoi(value);
+                if (line.count < 1 || line.count > 100000)
+                    return wrong("--count takes a number from 1 to 100000, not " + value);
+            }
+            continue;
+        }
         if (argument == "--stats" || argument == "--json") {
             bool& seen = argument == "--stats" ? stats : json;
             if (seen) return wrong(argument + " is given twice");
@@ -46,10 +71,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         }
         return wrong("unknown argument \"" + argument + "\"");
     }
-    if (import && stats) return wrong("--import and --stats go separately");
+    if (static_cast<int>(import) + static_cast<int>(stats) + static_cast<int>(scrambles) > 1)
+        return wrong("--import, --stats and --scrambles go separately");
+    if ((count || kind) && !scrambles) return wrong("--count and --kind go with --scrambles");
     if (json && !stats) return wrong("--json goes with --stats");
     if (puzzle && !import && !stats) return wrong("--puzzle goes with --import or --stats");
     if (import) line.action = CommandLine::Action::Import;
+    if (scrambles) line.action = CommandLine::Action::Scrambles;
     if (stats) {
         line.action = CommandLine::Action::Stats;
         line.json = json;

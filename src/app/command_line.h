@@ -5,11 +5,14 @@
 #include <string>
 
 struct CommandLine {
-    enum class Action { Run, Help, Import, Stats, Wrong };
+    enum class Action { Run, Help, Import, Stats, Scrambles, Wrong };
     Action action = Action::Run;
     std::string file;    // Import: the file to read
     std::string puzzle;  // Import, Stats: --puzzle NAME, empty when not given
     bool json = false;   // Stats: --json
+    std::string scramblePuzzle;  // Scrambles: the puzzle
+    int count = 1;               // Scrambles: --count N
+    std::string kind;            // Scrambles: --kind, empty when not given
     std::string error;   // Wrong: what is wrong
 };
 

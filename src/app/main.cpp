@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/import_command.h"
+#include "app/scrambles_command.h"
 #include "app/stats_command.h"
 #include "app/panels/notches_tooltip.h"
 #include "app/spinlap.h"
@@ -69,6 +70,15 @@ int Import(const CommandLine& line) {
 
 int Stats(const CommandLine& line) {
     return PrintStatistics(ExistingDataFolder(), line.puzzle, line.json, stdout, stderr);
+}
+
+int Scrambles(const CommandLine& line) {
+    QVX* engine = Engine_Acquire();
+    const RandomInt random = [engine](int min, int max) { return engine->Rand_Int(min, max); };
+    const int code =
+        PrintScrambles(ExistingDataFolder(), line.scramblePuzzle, line.count, line.kind, random, stdout, stderr);
+    engine->Engine_Release();
+    return code;
 }
 
 int RunTimer() {
@@ -163,6 +173,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Wrong: std::fprintf(stderr, "Lapvane: %s\n%s", line.error.c_str(), kUsage); return 2;
     case CommandLine::Action::Import: return Import(line);
     case CommandLine::Action::Stats: return Stats(line);
+    case CommandLine::Action::Scrambles: return Scrambles(line);
     case CommandLine::Action::Run: break;
     }
     return RunTimer();

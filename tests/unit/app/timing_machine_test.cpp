@@ -51,8 +51,9 @@ public:
     }
     // Space pressed and released between two frames: the frame sees the
     // press, and Space already up.
-    TimingOutcome TapSpace() {
+    TimingOutcome TapSpace(bool scrambleShown = true) {
         TimingEvents events = Passing(kFrame);
+        events.scrambleShown = scrambleShown;
         Pressing(events, KEY_SPACE);
         m_spaceHeld = false;
         m_spaceUpMs = lastReleaseMs = events.pressedMs + 1.0;
@@ -114,6 +115,8 @@ TEST(TimingMachine, OnlyAPlainSpaceBeginsAnAttemptAndEachModeBeginsItsOwnWay) {
         EXPECT_FALSE(driver.Press(KEY_MOUSE_LEFT).attemptBegan);
         EXPECT_FALSE(driver.Press(KEY_D).attemptBegan);
         EXPECT_FALSE(driver.Frame(30.0f).attemptBegan);
+        // Nor Space while the scramble is still being written.
+        EXPECT_FALSE(driver.TapSpace(false).attemptBegan);
         EXPECT_EQ(driver.machine.GetState(), TIMING_SCRAMBLE);
         EXPECT_TRUE(driver.machine.IsBetweenAttempts());
 
