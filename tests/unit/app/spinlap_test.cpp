@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/panels/notches.h"
 #include "app/panels/notches_tooltip.h"
@@ -821,6 +824,36 @@ TEST_F(TimingScreen, TheExportedPageFollowsTheStatisticsSetting) {
         EXPECT_EQ(page.find("Worst time:<b> ") != std::string::npos, !wca);
         std::filesystem::remove(m_screen->GetProfile()->GetExportedPath());
     }
+}
+
+// WCA scrambles are written by the worker: until the text is there, Space
+// begins nothing; then the attempt's solve keeps that text. Back to classic,
+// a scramble is there at once.
+TEST_F(TimingScreen, AWcaScrambleIsWaitedForAndThenKeptWithTheSolve) {
+    m_screen.reset();
+    DestroySingletons();
+    m_engine.ini.SetText("general", "scrambles", "wca");
+    m_engine.ini.SetText("general", "last_puzzle_type", "9");  // the Megaminx: no tables to build
+    m_screen = std::make_unique<CSpinLap>([this] { return m_clockMs; });
+    EXPECT_EQ(m_screen->GetScrambleKind(), SCRAMBLES_WCA);
+    ASSERT_TRUE(m_screen->IsScramblePending());
+    Step(kSpace);
+    EXPECT_EQ(m_screen->GetState(), TIMING_SCRAMBLE);
+    for (int frame = 0; frame < 500 && m_screen->IsScramblePending(); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Step();
+    }
+    ASSERT_FALSE(m_screen->IsScramblePending());
+    const std::string scramble = m_screen->GetScrambleText();
+    EXPECT_EQ(std::count(scramble.begin(), scramble.end(), ' '), 76) << scramble;
+    StartSolve();
+    Step('a');
+    EXPECT_EQ(Session()->notches.back().scramble.str(), scramble);
+
+    m_screen->SetScrambleKind(SCRAMBLES_CLASSIC);
+    EXPECT_FALSE(m_screen->IsScramblePending());
+    EXPECT_EQ(m_screen->GetScrambleText(), "n/a");  // a classic Megaminx has no scramble
+    EXPECT_STREQ(m_engine.ini.GetText("general", "scrambles", ""), "classic");
 }
 
 class InspectionModes : public TimingScreen {
