@@ -204,6 +204,7 @@ void CStatisticsView::RenderHistogram() {
     const TimeHistogram& h = m_histogram;
     const float left = m_histogramBox.x, top = m_histogramBox.y;
     const float bottom = top + m_histogramBox.height;
+    if (m_histogramBox.width < 1.0f) return;  // a pack without the view's layout
     if (h.bins.empty() || h.most <= 0) {
         if (m_label) m_label->RenderText(left + m_histogramBox.width / 2, top + m_histogramBox.height / 2, ALIGN_CENTER, "No times yet");
         return;
