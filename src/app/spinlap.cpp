@@ -181,6 +181,7 @@ void CSpinLap::NewScramble() {
     m_scramble.SetText("");
     m_scramblePending = true;
     m_scrambleWorker->Request(CWcaScrambler::Prepare(type, m_random));
+    m_spaceWaiting = false;  // a press for the scramble before does not begin this one
 }
 
 void CSpinLap::TakeScramble() {
@@ -449,6 +450,19 @@ void CSpinLap::StepTiming(float dt, float realDt, bool dialogOpen) {
     events.spaceUp = m_engine->Input_IsUp(KEY_SPACE);
     events.spaceUpMs = m_engine->Input_ReleaseTime(KEY_SPACE);
     events.scrambleShown = !m_scramblePending;
+    // A Space that came while the scramble was being written is not lost:
+    // the attempt begins as the scramble appears, from that press.
+    const bool space = events.pressedPlain && events.pressedKey == KEY_SPACE && !events.dialogOpen;
+    if (m_scramblePending && space && m_timing.GetState() == TIMING_SCRAMBLE) {
+        m_spaceWaiting = true;
+        m_spaceWaitingMs = events.pressedMs;
+    }
+    if (!m_scramblePending && m_spaceWaiting && events.pressedKey == 0 && !events.dialogOpen) {
+        events.pressedKey = KEY_SPACE;
+        events.pressedPlain = true;
+        events.pressedMs = m_spaceWaitingMs;
+    }
+    if (!m_scramblePending) m_spaceWaiting = false;
     CarryOut(m_timing.Step(events));
 }
 

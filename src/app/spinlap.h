@@ -149,6 +149,8 @@ private:
     ScrambleKind m_scrambleKind = SCRAMBLES_CLASSIC;
     std::unique_ptr<CScrambleWorker> m_scrambleWorker;  // made with the first WCA scramble
     bool m_scramblePending = false;
+    bool m_spaceWaiting = false;     // Space was pressed while the scramble was being written
+    double m_spaceWaitingMs = 0.0;   // ... at this stamp
     qvxSprite* m_background = nullptr;  // everything below is owned by m_resources
     qvxSprite* m_logo1 = nullptr;
     qvxSprite* m_logo2 = nullptr;

@@ -826,8 +826,9 @@ TEST_F(TimingScreen, TheExportedPageFollowsTheStatisticsSetting) {
     }
 }
 
-// WCA scrambles are written by the worker: until the text is there, Space
-// begins nothing; then the attempt's solve keeps that text. Back to classic,
+// WCA scrambles are written by the worker: until the text is there no
+// attempt begins, but a Space pressed meanwhile is not lost: the inspection
+// begins as the scramble appears. The solve keeps that text. Back to classic,
 // a scramble is there at once.
 TEST_F(TimingScreen, AWcaScrambleIsWaitedForAndThenKeptWithTheSolve) {
     m_screen.reset();
@@ -844,9 +845,15 @@ TEST_F(TimingScreen, AWcaScrambleIsWaitedForAndThenKeptWithTheSolve) {
         Step();
     }
     ASSERT_FALSE(m_screen->IsScramblePending());
+    Step();
+    EXPECT_EQ(m_screen->GetState(), TIMING_INSPECT);
     const std::string scramble = m_screen->GetScrambleText();
     EXPECT_EQ(std::count(scramble.begin(), scramble.end(), ' '), 76) << scramble;
-    StartSolve();
+    m_engine.heldKeys.insert(kSpace);
+    Step(kSpace);
+    m_engine.heldKeys.erase(kSpace);
+    Step();
+    ASSERT_EQ(m_screen->GetState(), TIMING_RUNNING);
     Step('a');
     EXPECT_EQ(Session()->notches.back().scramble.str(), scramble);
 
