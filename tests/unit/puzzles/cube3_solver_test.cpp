@@ -1,7 +1,7 @@
 // The 3x3x3 random states and the scrambles that make them, checked against
 // a cube of this file's own: 54 stickers turned in space, read back as
 // cubies by their colours.
-#include "puzzles/cube3_random.h"
+#include "puzzles/cube3_solver.h"
 
 #include <gtest/gtest.h>
 
@@ -385,6 +385,107 @@ TEST(Cube3Random, DrawnStatesAreSpreadAsRandomStatesAre) {
     for (size_t a = 0; a < std::size(aspects); ++a) {
         EXPECT_LT(ChiSquare(counts[a]), aspects[a].bound) << aspects[a].name;
     }
+}
+
+// ---- Scrambles -------------------------------------------------------------
+
+// The rules every scramble keeps, and the state it makes of a solved cube.
+void ExpectScrambleMakes(const std::string& text, const Cube3State& state, size_t maxMoves = 21) {
+    SCOPED_TRACE("scramble '" + text + "'");
+    ModelCube cube;
+    ASSERT_TRUE(cube.Apply(text)) << "not moves of single letters, 2 or ', single spaces";
+    EXPECT_EQ(cube.ToState(), state);
+    const std::vector<std::string> moves = Split(text);
+    EXPECT_LE(moves.size(), maxMoves);
+    auto axis = [](const std::string& move) { return std::string(kFaces).find(move[0]) % 3; };
+    for (size_t i = 1; i < moves.size(); ++i) {
+        EXPECT_NE(moves[i][0], moves[i - 1][0]) << "one face twice at move " << i;
+        if (i >= 2) {
+            EXPECT_FALSE(axis(moves[i]) == axis(moves[i - 1]) &&
+                         axis(moves[i]) == axis(moves[i - 2]))
+                << "three moves on one axis at move " << i;
+        }
+    }
+}
+
+TEST(Cube3Solver, ScramblesMakeTheDrawnStates) {
+    const int kStates = 250;
+    SeededRandom random(31);
+    const RandomInt function = random.Function();
+    std::vector<Cube3State> states;
+    for (int i = 0; i < kStates; ++i) states.push_back(RandomCube3State(function));
+
+    CCube3Solver solver;
+    EXPECT_EQ(solver.TableBytes(), 0u);
+    std::vector<std::string> texts;
+    std::map<size_t, int> lengths;
+    for (const Cube3State& state : states) {
+        texts.push_back(solver.Scramble(state));
+        ExpectScrambleMakes(texts.back(), state);
+        ++lengths[Split(texts.back()).size()];
+    }
+    EXPECT_GT(solver.TableBytes(), 1000000u);
+    EXPECT_LT(solver.TableBytes(), 5000000u);
+
+    // Another solver, fed the states in another order, writes the same: a
+    // scramble depends on its state alone.
+    CCube3Solver other;
+    for (int i = 9; i >= 0; --i) EXPECT_EQ(other.Scramble(states[i]), texts[i]) << i;
+
+    std::string report;
+    for (const auto& [length, count] : lengths) {
+        report += " " + std::to_string(length) + ":" + std::to_string(count);
+    }
+    std::printf("scramble lengths (moves:count):%s\n", report.c_str());
+}
+
+TEST(Cube3Solver, StatesFromShortAndHardSequences) {
+    const struct Case {
+        const char* moves;
+        size_t maxMoves;
+    } cases[] = {
+        {"R", 21},
+        {"U D'", 21},
+        {"R U R' U'", 21},
+        {"F2 B2 L2 R2 U2 D2", 21},
+        // The superflip (every edge flipped in place) looks the same from
+        // every side and undone, and needs some 200 million nodes for 21
+        // moves: the search stops at its budget with a longer scramble.
+        {"U R2 F B R B2 R U2 L B2 R U' D' R2 F R' L B2 U2 F2", 24},
+    };
+    CCube3Solver solver;
+    EXPECT_EQ(solver.Scramble(SolvedCube3State()), "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moves);
+        const Cube3State state = StateOf(c.moves);
+        ExpectScrambleMakes(solver.Scramble(state), state, c.maxMoves);
+    }
+}
+
+TEST(Cube3Solver, StatesNoCubeCanBeInGetNotAvailable) {
+    const Cube3State solved = SolvedCube3State();
+    const struct Case {
+        const char* name;
+        std::function<void(Cube3State&)> spoil;
+    } cases[] = {
+        {"one corner twisted", [](Cube3State& s) { s.co[0] = 1; }},
+        {"one edge flipped", [](Cube3State& s) { s.eo[5] = 1; }},
+        {"two edges swapped", [](Cube3State& s) { std::swap(s.ep[0], s.ep[1]); }},
+        {"two corners swapped", [](Cube3State& s) { std::swap(s.cp[2], s.cp[6]); }},
+        {"a corner twice", [](Cube3State& s) { s.cp[1] = 0; }},
+        {"an edge twice", [](Cube3State& s) { s.ep[11] = 3; }},
+        {"corner number 8", [](Cube3State& s) { s.cp[7] = 8; }},
+        {"edge number 200", [](Cube3State& s) { s.ep[4] = 200; }},
+        {"twist 3", [](Cube3State& s) { s.co[2] = 3; }},
+        {"flip 2", [](Cube3State& s) { s.eo[0] = 2; }},
+    };
+    CCube3Solver solver;
+    for (const Case& c : cases) {
+        Cube3State state = solved;
+        c.spoil(state);
+        EXPECT_EQ(solver.Scramble(state), "n/a") << c.name;
+    }
+    EXPECT_EQ(solver.TableBytes(), 0u) << "no tables for states no cube can be in";
 }
 
 }  // namespace
