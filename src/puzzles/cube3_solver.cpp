@@ -20,9 +20,9 @@ constexpr int kUsualPhase2Length = 12;
 constexpr int kMaxLength = 40;  // room for the longest path the search may try
 constexpr int kNoSolution = kMaxLength + 1;
 // Nodes visited before the search settles for the best it has (about a
-// tenth of a second). Half of the random states need fewer than 150,000,
-// one in a hundred more than 2 million; the bound keeps a rare hard one
-// from costing long.
+// tenth of a second). Half of the random states reach 21 moves within about
+// 150,000, one in a hundred needs more than 2 million; the bound keeps a
+// rare hard one from costing long.
 constexpr long long kNodeBudget = 10'000'000;
 
 const char kFaceLetters[] = "URFDLB";
