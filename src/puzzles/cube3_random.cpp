@@ -68,7 +68,7 @@ bool IsCube3WithinTwoMoves(const Cube3State& state) {
 }
 
 Cube3State RandomCube3State(const RandomInt& random) {
-    // A working function redraws at most once in about 10^17 calls; one
+    // A working function gives such a state about once in 10^17 draws; one
     // that answers only a few values must not hold the caller for ever.
     const int kMaxDraws = 16;
     for (int draw = 0; draw < kMaxDraws; ++draw) {

@@ -1,7 +1,7 @@
 // The two-phase solver's tables: how each move changes each coordinate
 // (cube3_coordinates.h), and lower bounds of the moves left to the end of
-// each phase. Built whole in the constructor (a few hundred milliseconds,
-// about 4 MB); read only after that, so one object may serve any number of
+// each phase. Built whole in the constructor (about a quarter of a second,
+// 3.8 MB); read only after that, so one object may serve any number of
 // solves.
 #pragma once
 
@@ -17,7 +17,8 @@ constexpr int kPhase2MoveCount = 10;
 constexpr int kPhase2Moves[kPhase2MoveCount] = {0, 1, 2, 9, 10, 11, 4, 7, 13, 16};
 // U U2 U' D D2 D' R2 F2 L2 B2
 
-// Distances from 0 to 14, four bits each, in half the bytes.
+// Distances from 0 to 14, four bits each, in half the bytes; 15 marks one not
+// known yet. The deepest table (corner permutation and slice order) reaches 14.
 class CDistanceTable {
 public:
     explicit CDistanceTable(int size);
