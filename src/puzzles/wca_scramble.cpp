@@ -2,8 +2,10 @@
 
 #include "puzzles/catalogue.h"
 #include "puzzles/cube2_solver.h"
+#include "puzzles/cube3_random.h"
 #include "puzzles/cube3_solver.h"
 #include "puzzles/pyraminx_solver.h"
+#include "puzzles/square1_random_state.h"
 #include "puzzles/square1_solver.h"
 #include "puzzles/wca_forms.h"
 
