@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "platform/folder_lock.h"
 #include "session/storage.h"
+#include "support/command_output.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -22,27 +23,11 @@ std::string FixturePath(const char* name) {
     return std::string(LAPVANE_SOURCE_DIR) + "/tests/fixtures/import/" + name;
 }
 
-struct ImportRun {
-    int code;
-    std::string out, err;
-};
+using ImportRun = CommandRun;
 
 // Runs the import with its output caught in memory.
 ImportRun Import(const std::string& folder, const std::string& file, const std::string& puzzle = "") {
-    char* outText = nullptr;
-    char* errText = nullptr;
-    size_t outSize = 0, errSize = 0;
-    std::FILE* out = open_memstream(&outText, &outSize);
-    std::FILE* err = open_memstream(&errText, &errSize);
-    ImportRun run;
-    run.code = ImportIntoFolder(folder, file, puzzle, out, err);
-    std::fclose(out);
-    std::fclose(err);
-    run.out.assign(outText, outSize);
-    run.err.assign(errText, errSize);
-    std::free(outText);
-    std::free(errText);
-    return run;
+    return CatchOutput([&](std::FILE* out, std::FILE* err) { return ImportIntoFolder(folder, file, puzzle, out, err); });
 }
 
 Notch MakeSolve(int64_t date, float time, int flag, const std::string& scramble, const std::string& comment) {

@@ -14,32 +14,17 @@
 #include <nlohmann/json.hpp>
 
 #include "session/storage.h"
+#include "support/command_output.h"
 #include "support/temp_files.h"
 
 namespace {
 
 using testing::HasSubstr;
 
-struct StatsRun {
-    int code;
-    std::string out, err;
-};
+using StatsRun = CommandRun;
 
 StatsRun Stats(const std::string& folder, const std::string& puzzle, bool json) {
-    char* outText = nullptr;
-    char* errText = nullptr;
-    size_t outSize = 0, errSize = 0;
-    std::FILE* out = open_memstream(&outText, &outSize);
-    std::FILE* err = open_memstream(&errText, &errSize);
-    StatsRun run;
-    run.code = PrintStatistics(folder, puzzle, json, out, err);
-    std::fclose(out);
-    std::fclose(err);
-    run.out.assign(outText, outSize);
-    run.err.assign(errText, errSize);
-    std::free(outText);
-    std::free(errText);
-    return run;
+    return CatchOutput([&](std::FILE* out, std::FILE* err) { return PrintStatistics(folder, puzzle, json, out, err); });
 }
 
 Notch Solve(int64_t date, float seconds, int flag) {
