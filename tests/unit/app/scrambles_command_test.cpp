@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/scrambles_command.h"
 #include "puzzles/scramble.h"
+#include "support/command_output.h"
 #include "support/temp_files.h"
 #include "support/test_random.h"
 
@@ -54,26 +55,13 @@ TEST(ScramblesArguments, AreReadStrictly) {
     }
 }
 
-// What the command printed, by stream.
-struct Printed {
-    int code;
-    std::string out, err;
-};
-
-Printed Run(const std::string& folder, const std::string& puzzle, int count, const std::string& kind,
-            uint32_t seed = 5) {
+CommandRun Run(const std::string& folder, const std::string& puzzle, int count, const std::string& kind,
+               uint32_t seed = 5) {
     TestRandom random;
     random.Seed(seed);
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    Printed printed;
-    printed.code = PrintScrambles(folder, puzzle, count, kind, random.Function(), out, err);
-    for (auto [file, text] : {std::pair{out, &printed.out}, std::pair{err, &printed.err}}) {
-        std::rewind(file);
-        for (int c; (c = std::fgetc(file)) != EOF;) *text += static_cast<char>(c);
-        std::fclose(file);
-    }
-    return printed;
+    return CatchOutput([&](std::FILE* out, std::FILE* err) {
+        return PrintScrambles(folder, puzzle, count, kind, random.Function(), out, err);
+    });
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -84,11 +72,11 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(ScramblesCommand, UnknownNamesExitWithTwoAndTheNamesThereAre) {
-    const Printed puzzle = Run("", "4x4", 1, "");
+    const CommandRun puzzle = Run("", "4x4", 1, "");
     EXPECT_EQ(puzzle.code, 2);
     EXPECT_NE(puzzle.err.find("2x2x2, 3x3x3"), std::string::npos) << puzzle.err;
     EXPECT_EQ(puzzle.out, "");
-    const Printed kind = Run("", "3x3x3", 1, "random");
+    const CommandRun kind = Run("", "3x3x3", 1, "random");
     EXPECT_EQ(kind.code, 2);
     EXPECT_NE(kind.err.find("classic, wca"), std::string::npos) << kind.err;
     EXPECT_EQ(Run("", "3x3x3", 0, "classic").code, 2);
@@ -98,7 +86,7 @@ TEST(ScramblesCommand, UnknownNamesExitWithTwoAndTheNamesThereAre) {
 // generator; the kind comes from the settings unless given.
 TEST(ScramblesCommand, PrintsOneScrambleALineOfTheChosenKind) {
     TempFolder folder;
-    const Printed classic = Run(folder.Path(), "SQ1", 3, "");
+    const CommandRun classic = Run(folder.Path(), "SQ1", 3, "");
     ASSERT_EQ(classic.code, 0) << classic.err;
     TestRandom random;
     random.Seed(5);
@@ -108,7 +96,7 @@ TEST(ScramblesCommand, PrintsOneScrambleALineOfTheChosenKind) {
     EXPECT_EQ(Lines(classic.out), want);
 
     WriteFile(folder.Path() + "/spinlap.ini", "[general]\nscrambles = WCA\n");
-    const Printed wca = Run(folder.Path(), "Megaminx", 2, "");
+    const CommandRun wca = Run(folder.Path(), "Megaminx", 2, "");
     ASSERT_EQ(wca.code, 0) << wca.err;
     const std::vector<std::string> lines = Lines(wca.out);
     ASSERT_EQ(lines.size(), 2u);
