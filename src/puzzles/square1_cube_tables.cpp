@@ -55,37 +55,34 @@ int PlaceOf(const Square1State& state, uint8_t piece) {
 int PositionKey(int a, int b, int c, int d) { return a | b << 3 | c << 6 | d << 9; }
 
 // Breadth first over `count` nodes whose goals are at 0 and the others at
-// `unknown`. While few nodes are reached, backwards: the nodes one slice
-// before a node of the last layer (previous(node, visit) visits them). Once
-// the reached outnumber the unknown by far, forwards: an unknown node joins
-// the next layer when one of its moves reaches the last (next(node, test)
-// tells whether test is true for one of them).
+// `unknown`, layer by layer, with no list of nodes kept. While the last
+// layer is small, backwards: the nodes one slice before a node of the last
+// layer (previous(node, visit) visits them). Once it is large next to what is
+// left, forwards: an unknown node joins the next layer when one of its moves
+// reaches the last (next(node, test) tells whether test holds for one).
 template <typename Get, typename Set, typename Previous, typename Next>
 void BreadthFirst(int count, int unknown, const Get& get, const Set& set, const Previous& previous, const Next& next) {
-    std::vector<int> layer;
-    for (int node = 0; node < count; ++node)
-        if (get(node) == 0) layer.push_back(node);
-    int left = count - static_cast<int>(layer.size());
-    for (int depth = 1; !layer.empty() && left > 0; ++depth) {
-        std::vector<int> reached;
-        if (static_cast<int>(layer.size()) * 4 < left) {
-            for (int node : layer) {
+    int last = 0;
+    for (int node = 0; node < count; ++node) last += get(node) == 0 ? 1 : 0;
+    int left = count - last;
+    for (int depth = 1; last > 0 && left > 0; ++depth) {
+        int reached = 0;
+        const bool backwards = last * 4 < left;
+        for (int node = 0; node < count; ++node) {
+            if (backwards) {
+                if (get(node) != depth - 1) continue;
                 previous(node, [&](int before) {
                     if (get(before) != unknown) return;
                     set(before, depth);
-                    reached.push_back(before);
+                    ++reached;
                 });
+            } else if (get(node) == unknown && next(node, [&](int after) { return get(after) == depth - 1; })) {
+                set(node, depth);
+                ++reached;
             }
-        } else {
-            for (int node = 0; node < count; ++node) {
-                if (get(node) != unknown) continue;
-                if (next(node, [&](int after) { return get(after) == depth - 1; })) reached.push_back(node);
-            }
-            // Set after the scan, so that no node counts a move into its own layer.
-            for (int node : reached) set(node, depth);
         }
-        left -= static_cast<int>(reached.size());
-        layer.swap(reached);
+        left -= reached;
+        last = reached;
     }
 }
 
