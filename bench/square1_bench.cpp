@@ -57,7 +57,8 @@ void BM_Square1Scramble(benchmark::State& state) {
         worst = std::max<long>(worst, Slices(scramble));
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["slices_mean"] = static_cast<double>(slices) / static_cast<double>(state.iterations());
+    state.counters["slices_mean"] =
+        static_cast<double>(slices) / static_cast<double>(state.iterations());
     state.counters["slices_max"] = static_cast<double>(worst);
 }
 BENCHMARK(BM_Square1Scramble)->Unit(benchmark::kMillisecond)->Iterations(500);

@@ -6,7 +6,7 @@
 namespace {
 
 constexpr int kLayerSlots = Square1State::kLayerSlots;
-constexpr unsigned kEdgeFirst = 0b011011011011;    // E C C E C C ...: pieces begin at 0, 1, 3, 4, ...
+constexpr unsigned kEdgeFirst = 0b011011011011;  // E C C E C C ...: pieces begin at 0, 1, 3, 4, ...
 constexpr unsigned kCornerFirst = 0b101101101101;  // C C E C C E ...: 0, 2, 3, 5, ...
 
 using Permutation = std::array<int, 8>;
@@ -61,7 +61,8 @@ int PositionKey(int a, int b, int c, int d) { return a | b << 3 | c << 6 | d << 
 // left, forwards: an unknown node joins the next layer when one of its moves
 // reaches the last (next(node, test) tells whether test holds for one).
 template <typename Get, typename Set, typename Previous, typename Next>
-void BreadthFirst(int count, int unknown, const Get& get, const Set& set, const Previous& previous, const Next& next) {
+void BreadthFirst(int count, int unknown, const Get& get, const Set& set, const Previous& previous,
+                  const Next& next) {
     int last = 0;
     for (int node = 0; node < count; ++node) last += get(node) == 0 ? 1 : 0;
     int left = count - last;
@@ -76,7 +77,8 @@ void BreadthFirst(int count, int unknown, const Get& get, const Set& set, const 
                     set(before, depth);
                     ++reached;
                 });
-            } else if (get(node) == unknown && next(node, [&](int after) { return get(after) == depth - 1; })) {
+            } else if (get(node) == unknown &&
+                       next(node, [&](int after) { return get(after) == depth - 1; })) {
                 set(node, depth);
                 ++reached;
             }
@@ -118,7 +120,8 @@ int CSquare1CubeTables::Permutation(const Square1State& state, bool corners) {
         for (int slot = 0; slot < kLayerSlots; ++slot) {
             if (!(shape & (1u << slot))) continue;
             const uint8_t piece = state.slots[layer * kLayerSlots + slot];
-            if ((piece < Square1State::kCorners) == corners) permutation[layer * 4 + slot / 3] = piece % 8;
+            if ((piece < Square1State::kCorners) == corners)
+                permutation[layer * 4 + slot / 3] = piece % 8;
         }
     }
     return Rank(permutation);
@@ -153,7 +156,8 @@ CSquare1CubeTables::Node CSquare1CubeTables::Apply(const Node& node, const Move&
     Node next;
     next.corners = TwistSlice(node.corners, move.cornerTop, move.cornerBottom);
     next.edges = TwistSlice(node.edges, move.edgeTop, move.edgeBottom);
-    next.topCorners = m_positionMoves[node.topCorners * 16 + move.cornerTop * 4 + move.cornerBottom];
+    next.topCorners =
+        m_positionMoves[node.topCorners * 16 + move.cornerTop * 4 + move.cornerBottom];
     next.topEdges = m_positionMoves[node.topEdges * 16 + move.edgeTop * 4 + move.edgeBottom];
     next.frame = move.frame;
     next.middleFlipped = !node.middleFlipped;
@@ -164,8 +168,12 @@ int CSquare1CubeTables::LowerBound(const Node& node) const {
     int pair = PairDistance(PairNode(node.topCorners, node.topEdges, node.frame));
     // Each "/" turns the middle layer over: the count has its parity.
     if (pair % 2 != (node.middleFlipped ? 1 : 0)) ++pair;
-    return std::max({pair, static_cast<int>(m_cornerDistances[PermutationNode(node.corners, node.frame, node.middleFlipped)]),
-                     static_cast<int>(m_edgeDistances[PermutationNode(node.edges, node.frame, node.middleFlipped)])});
+    return std::max(
+        {pair,
+         static_cast<int>(
+             m_cornerDistances[PermutationNode(node.corners, node.frame, node.middleFlipped)]),
+         static_cast<int>(
+             m_edgeDistances[PermutationNode(node.edges, node.frame, node.middleFlipped)])});
 }
 
 bool CSquare1CubeTables::FinalTwist(const Node& node, int* top, int* bottom) const {
@@ -221,8 +229,9 @@ void CSquare1CubeTables::BuildMoves() {
         for (int place = 0; place < 8; ++place) newPlace[moved[place]] = place;
         for (int positions = 0; positions < kPositions; ++positions) {
             const int key = keys[positions];
-            m_positionMoves[positions * 16 + quarters] = static_cast<uint16_t>(m_positionIndex[PositionKey(
-                newPlace[key & 7], newPlace[key >> 3 & 7], newPlace[key >> 6 & 7], newPlace[key >> 9 & 7])]);
+            m_positionMoves[positions * 16 + quarters] = static_cast<uint16_t>(
+                m_positionIndex[PositionKey(newPlace[key & 7], newPlace[key >> 3 & 7],
+                                            newPlace[key >> 6 & 7], newPlace[key >> 9 & 7])]);
         }
     }
 }
@@ -246,8 +255,9 @@ void CSquare1CubeTables::BuildFrameMoves() {
                     const int turned = PlaceOf(after, piece) - PlaceOf(before, piece);
                     return ((isTop ? turned : -turned) % 4 + 4) % 4;
                 };
-                m_frameMoves[frame].push_back({top, bottom, next, quarters(0, true), quarters(4, false),
-                                               quarters(8, true), quarters(12, false)});
+                m_frameMoves[frame].push_back({top, bottom, next, quarters(0, true),
+                                               quarters(4, false), quarters(8, true),
+                                               quarters(12, false)});
             }
         }
     }
@@ -262,7 +272,8 @@ void CSquare1CubeTables::BuildGoals() {
             const int frame = Frame(twisted);
             if (frame < 0) continue;
             m_goals[frame].push_back({Permutation(twisted, true), Permutation(twisted, false),
-                                      (kLayerSlots - top) % kLayerSlots, (kLayerSlots - bottom) % kLayerSlots});
+                                      (kLayerSlots - top) % kLayerSlots,
+                                      (kLayerSlots - bottom) % kLayerSlots});
         }
     }
 }
@@ -270,7 +281,8 @@ void CSquare1CubeTables::BuildGoals() {
 std::vector<int8_t> CSquare1CubeTables::PermutationDistances(bool corners) const {
     // What each move does to the permutation, and undone.
     auto quartersOf = [corners](const Move& move) {
-        return corners ? move.cornerTop * 4 + move.cornerBottom : move.edgeTop * 4 + move.edgeBottom;
+        return corners ? move.cornerTop * 4 + move.cornerBottom
+                       : move.edgeTop * 4 + move.edgeBottom;
     };
     std::vector<uint16_t> forward(static_cast<size_t>(16) * kPermutations);
     std::vector<uint16_t> undo(forward.size());
@@ -302,14 +314,16 @@ std::vector<int8_t> CSquare1CubeTables::PermutationDistances(bool corners) const
             for (int from = 0; from < kFrames; ++from)
                 for (const Move& move : m_frameMoves[from])
                     if (move.frame == frame)
-                        visit(PermutationNode(undo[quartersOf(move) * kPermutations + coordinate], from, !middle));
+                        visit(PermutationNode(undo[quartersOf(move) * kPermutations + coordinate],
+                                              from, !middle));
         },
         [&](int node, const auto& test) {
             int coordinate, frame;
             bool middle;
             split(node, &coordinate, &frame, &middle);
             for (const Move& move : m_frameMoves[frame])
-                if (test(PermutationNode(forward[quartersOf(move) * kPermutations + coordinate], move.frame, !middle)))
+                if (test(PermutationNode(forward[quartersOf(move) * kPermutations + coordinate],
+                                         move.frame, !middle)))
                     return true;
             return false;
         });
@@ -326,13 +340,15 @@ void CSquare1CubeTables::BuildPairDistances() {
     std::vector<uint16_t> undo(m_positionMoves.size());
     for (int positions = 0; positions < kPositions; ++positions)
         for (int quarters = 0; quarters < 16; ++quarters)
-            undo[m_positionMoves[positions * 16 + quarters] * 16 + quarters] = static_cast<uint16_t>(positions);
+            undo[m_positionMoves[positions * 16 + quarters] * 16 + quarters] =
+                static_cast<uint16_t>(positions);
 
     const int pairs = kPositions * kPositions * kFrames;
     m_pairDistances.assign(static_cast<size_t>(pairs) / 2, kUnknown * 17);
     for (int frame = 0; frame < kFrames; ++frame)
         for (const Goal& goal : m_goals[frame])
-            SetPairDistance(PairNode(TopPositions(goal.corners), TopPositions(goal.edges), frame), 0);
+            SetPairDistance(PairNode(TopPositions(goal.corners), TopPositions(goal.edges), frame),
+                            0);
     auto split = [](int pair, int* topCorners, int* topEdges, int* frame) {
         *frame = pair % kFrames;
         *topEdges = pair / kFrames % kPositions;
@@ -347,15 +363,18 @@ void CSquare1CubeTables::BuildPairDistances() {
             for (int from = 0; from < kFrames; ++from)
                 for (const Move& move : m_frameMoves[from])
                     if (move.frame == frame)
-                        visit(PairNode(undo[topCorners * 16 + move.cornerTop * 4 + move.cornerBottom],
-                                       undo[topEdges * 16 + move.edgeTop * 4 + move.edgeBottom], from));
+                        visit(PairNode(
+                            undo[topCorners * 16 + move.cornerTop * 4 + move.cornerBottom],
+                            undo[topEdges * 16 + move.edgeTop * 4 + move.edgeBottom], from));
         },
         [&](int pair, const auto& test) {
             int topCorners, topEdges, frame;
             split(pair, &topCorners, &topEdges, &frame);
             for (const Move& move : m_frameMoves[frame])
-                if (test(PairNode(m_positionMoves[topCorners * 16 + move.cornerTop * 4 + move.cornerBottom],
-                                  m_positionMoves[topEdges * 16 + move.edgeTop * 4 + move.edgeBottom], move.frame)))
+                if (test(PairNode(
+                        m_positionMoves[topCorners * 16 + move.cornerTop * 4 + move.cornerBottom],
+                        m_positionMoves[topEdges * 16 + move.edgeTop * 4 + move.edgeBottom],
+                        move.frame)))
                     return true;
             return false;
         });

@@ -39,12 +39,12 @@ public:
     struct Move {
         int top;  // the twist, 0 to 11 in the notation's directions
         int bottom;
-        int frame;  // after the twist
-        int cornerTop, cornerBottom, edgeTop, edgeBottom;  // quarters (see Node)
+        int frame;                                         // after the twist
+        int cornerTop, cornerBottom, edgeTop, edgeBottom;  // quarters, as Apply turns them
     };
 
     struct Node {
-        int corners = 0;     // permutation number
+        int corners = 0;  // permutation number
         int edges = 0;
         int topCorners = 0;  // positions number
         int topEdges = 0;
@@ -109,12 +109,13 @@ private:
     std::vector<int8_t> PermutationDistances(bool corners) const;
     void BuildPairDistances();
 
-    std::vector<uint16_t> m_moves;          // by move * 8! + permutation
-    std::vector<int16_t> m_positionIndex;   // by the 4 places, 3 bits each
-    std::vector<uint16_t> m_positionMoves;  // by positions * 16 + top quarters * 4 + bottom quarters: then "/"
+    std::vector<uint16_t> m_moves;         // by move * 8! + permutation
+    std::vector<int16_t> m_positionIndex;  // by the 4 places, 3 bits each
+    // By positions * 16 + top quarters * 4 + bottom quarters, then "/".
+    std::vector<uint16_t> m_positionMoves;
     std::vector<Move> m_frameMoves[kFrames];
     std::vector<Goal> m_goals[kFrames];
     std::vector<int8_t> m_cornerDistances;  // by PermutationNode
     std::vector<int8_t> m_edgeDistances;
-    std::vector<uint8_t> m_pairDistances;   // two PairNodes a byte; the middle layer is left out
+    std::vector<uint8_t> m_pairDistances;  // two PairNodes a byte; the middle layer is left out
 };

@@ -10,7 +10,9 @@ constexpr int kMaxDraws = 64;  // only a broken random function draws solved so 
 constexpr int kLayerSlots = Square1State::kLayerSlots;
 constexpr int kMaxLayerCorners = 6;
 
-int Draw(const RandomInt& random, int min, int max) { return std::clamp(random(min, max), min, max); }
+int Draw(const RandomInt& random, int min, int max) {
+    return std::clamp(random(min, max), min, max);
+}
 
 std::vector<unsigned> SliceableLayerShapes() {
     std::vector<unsigned> shapes;
@@ -91,6 +93,7 @@ Square1State RandomSquare1State(const RandomInt& random) {
     const std::vector<unsigned> layers = SliceableLayerShapes();
     const int shapes = ShapeCount(layers);
     Square1State state = DrawOnce(random, layers, shapes);
-    for (int draws = 1; state == solved && draws < kMaxDraws; ++draws) state = DrawOnce(random, layers, shapes);
+    for (int draws = 1; state == solved && draws < kMaxDraws; ++draws)
+        state = DrawOnce(random, layers, shapes);
     return state;
 }

@@ -59,11 +59,13 @@ CSquare1ShapeTables::CSquare1ShapeTables(const Square1State& cubeGoal)
             step = {-1, 0};
             const unsigned topShape = m_layerShapes[top];
             const unsigned bottomShape = m_layerShapes[bottom];
-            if (Square1LayerCorners(topShape) + Square1LayerCorners(bottomShape) != Square1State::kCorners)
+            if (Square1LayerCorners(topShape) + Square1LayerCorners(bottomShape) !=
+                Square1State::kCorners)
                 continue;
             Square1State state = Representative(topShape, bottomShape, true);
             SliceSquare1(state);
-            step.to = LayerIndex(Square1LayerShape(state, 0)) * layers + LayerIndex(Square1LayerShape(state, 1));
+            step.to = LayerIndex(Square1LayerShape(state, 0)) * layers +
+                      LayerIndex(Square1LayerShape(state, 1));
             step.flip = Square1ReadingParity(state);
         }
     }
@@ -102,7 +104,8 @@ void CSquare1ShapeTables::BuildDistances(int goalParity) {
         int x = 0;
         int y = 0;
         if (m_slices[shape].to < 0 || !CubeTwist(shape, &x, &y)) continue;
-        const int flip = TurnLayer(shape / layers, x).flip ^ TurnLayer(shape % layers, (kLayerSlots - y) % kLayerSlots).flip;
+        const int flip = TurnLayer(shape / layers, x).flip ^
+                         TurnLayer(shape % layers, (kLayerSlots - y) % kLayerSlots).flip;
         const int parity = goalParity ^ flip;
         m_distances[shape * 2 + parity] = 0;
         frontier.push_back(shape * 2 + parity);
@@ -120,7 +123,8 @@ void CSquare1ShapeTables::BuildDistances(int goalParity) {
                 for (int y = 0; y < kLayerSlots; ++y) {
                     const Step turnedBottom = TurnLayer(bottom, y);
                     if (turnedBottom.to < 0) continue;
-                    const int before = (turnedTop.to * layers + turnedBottom.to) * 2 + (parity ^ turnedTop.flip ^ turnedBottom.flip);
+                    const int before = (turnedTop.to * layers + turnedBottom.to) * 2 +
+                                       (parity ^ turnedTop.flip ^ turnedBottom.flip);
                     if (m_distances[before] >= 0) continue;
                     m_distances[before] = static_cast<int8_t>(depth + 1);
                     next.push_back(before);

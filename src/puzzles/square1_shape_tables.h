@@ -50,11 +50,11 @@ public:
 private:
     void BuildDistances(int goalParity);
 
-    std::vector<int16_t> m_layerIndex;   // by 12-bit shape
-    std::vector<uint16_t> m_layerShapes; // by index
-    std::vector<Step> m_turns;           // by index * 12 + steps
-    std::vector<Step> m_slices;          // by shape
-    std::vector<int8_t> m_distances;     // by shape * 2 + parity
+    std::vector<int16_t> m_layerIndex;    // by 12-bit shape
+    std::vector<uint16_t> m_layerShapes;  // by index
+    std::vector<Step> m_turns;            // by index * 12 + steps
+    std::vector<Step> m_slices;           // by shape
+    std::vector<int8_t> m_distances;      // by shape * 2 + parity
     unsigned m_goalTop = 0;
     unsigned m_goalBottom = 0;
 };

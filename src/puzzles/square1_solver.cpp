@@ -83,9 +83,11 @@ bool CSquare1Solver::SearchShape(int shape, int parity, int depth, int cubeDepth
         if (turnedTop.to < 0) continue;
         for (int bottom = 0; bottom < kLayerSlots; ++bottom) {
             if (top == 0 && bottom == 0 && !m_shapeTwists.empty()) continue;  // undoes the last "/"
-            const CSquare1ShapeTables::Step turnedBottom = m_shapes->TurnLayer(shape % layers, Mod12(-bottom));
+            const CSquare1ShapeTables::Step turnedBottom =
+                m_shapes->TurnLayer(shape % layers, Mod12(-bottom));
             if (turnedBottom.to < 0) continue;
-            const CSquare1ShapeTables::Step sliced = m_shapes->Slice(turnedTop.to * layers + turnedBottom.to);
+            const CSquare1ShapeTables::Step sliced =
+                m_shapes->Slice(turnedTop.to * layers + turnedBottom.to);
             const int next = parity ^ turnedTop.flip ^ turnedBottom.flip ^ sliced.flip;
             const int distance = m_shapes->Distance(sliced.to, next);
             if (distance < 0 || distance > depth - 1) continue;
@@ -122,7 +124,8 @@ bool CSquare1Solver::SearchCube(const CSquare1CubeTables::Node& node, int depth)
         if (m_cubeTwists.empty()) {
             // Joined to the twist into frame 0: (0,0) right after a "/"
             // would undo it.
-            const bool none = Mod12(m_entryTwist.top + move.top) == 0 && Mod12(m_entryTwist.bottom + move.bottom) == 0;
+            const bool none = Mod12(m_entryTwist.top + move.top) == 0 &&
+                              Mod12(m_entryTwist.bottom + move.bottom) == 0;
             if (none && !m_shapeTwists.empty()) continue;
         } else if (move.top == 0 && move.bottom == 0) {
             continue;

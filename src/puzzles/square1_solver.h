@@ -59,11 +59,11 @@ private:
     std::unique_ptr<CSquare1CubeTables> m_cube;
 
     // The search in progress.
-    Square1State m_start;         // the state turned until the slice can turn
-    Twist m_startTwist{0, 0};     // that turn
+    Square1State m_start;              // the state turned until the slice can turn
+    Twist m_startTwist{0, 0};          // that turn
     std::vector<Twist> m_shapeTwists;  // each followed by "/"
-    Twist m_entryTwist{0, 0};     // from the first phase's end into the second's frame 0
+    Twist m_entryTwist{0, 0};          // from the first phase's end into the second's frame 0
     std::vector<Twist> m_cubeTwists;   // each followed by "/"
-    Twist m_finalTwist{0, 0};     // to the solved puzzle
-    int m_cubeStartsLeft = 0;     // second phase searches this total may still run
+    Twist m_finalTwist{0, 0};          // to the solved puzzle
+    int m_cubeStartsLeft = 0;          // second phase searches this total may still run
 };

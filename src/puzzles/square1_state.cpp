@@ -6,7 +6,9 @@ namespace {
 
 constexpr int kLayerSlots = Square1State::kLayerSlots;
 
-int LayerSlot(int layer, int slot) { return layer * kLayerSlots + (slot % kLayerSlots + kLayerSlots) % kLayerSlots; }
+int LayerSlot(int layer, int slot) {
+    return layer * kLayerSlots + (slot % kLayerSlots + kLayerSlots) % kLayerSlots;
+}
 
 bool IsCorner(uint8_t piece) { return piece < Square1State::kCorners; }
 
@@ -93,7 +95,8 @@ void TwistSquare1(Square1State& state, int top, int bottom) {
 }
 
 void SliceSquare1(Square1State& state) {
-    for (int k = 0; k < 6; ++k) std::swap(state.slots[LayerSlot(0, k)], state.slots[LayerSlot(1, 5 - k)]);
+    for (int k = 0; k < 6; ++k)
+        std::swap(state.slots[LayerSlot(0, k)], state.slots[LayerSlot(1, 5 - k)]);
     state.middleFlipped = !state.middleFlipped;
 }
 

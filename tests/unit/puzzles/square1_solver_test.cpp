@@ -3,6 +3,10 @@
 // slice free, and the twists and slices from the solved puzzle must reach
 // exactly the state that was drawn. The drawn states are checked against the
 // counts of a uniform draw with chi-square bounds.
+#include "puzzles/square1_solver.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -15,9 +19,6 @@
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "puzzles/square1_solver.h"
 #include "support/test_random.h"
 
 namespace {
@@ -47,7 +48,8 @@ struct Model {
     }
 
     bool SliceIsFree() const {
-        return top[11] != top[0] && top[5] != top[6] && bottom[11] != bottom[0] && bottom[5] != bottom[6];
+        return top[11] != top[0] && top[5] != top[6] && bottom[11] != bottom[0] &&
+               bottom[5] != bottom[6];
     }
 
     void Twist(int x, int y) {
@@ -91,7 +93,8 @@ Replay Play(const std::string& scramble) {
     size_t start = 0;
     while (true) {
         const size_t space = scramble.find(' ', start);
-        tokens.push_back(scramble.substr(start, space == std::string::npos ? std::string::npos : space - start));
+        tokens.push_back(
+            scramble.substr(start, space == std::string::npos ? std::string::npos : space - start));
         if (space == std::string::npos) break;
         start = space + 1;
     }
@@ -158,7 +161,8 @@ std::vector<std::pair<unsigned, unsigned>> Shapes() {
     std::vector<std::pair<unsigned, unsigned>> shapes;
     for (const LayerShape& top : layers)
         for (const LayerShape& bottom : layers)
-            if (top.corners + bottom.corners == 8) shapes.push_back({top.beginnings, bottom.beginnings});
+            if (top.corners + bottom.corners == 8)
+                shapes.push_back({top.beginnings, bottom.beginnings});
     return shapes;
 }
 
@@ -198,7 +202,9 @@ double ChiSquareBound(int freedom) {
 }
 
 RandomInt Generator(std::mt19937& engine) {
-    return [&engine](int min, int max) { return std::uniform_int_distribution<int>(min, max)(engine); };
+    return [&engine](int min, int max) {
+        return std::uniform_int_distribution<int>(min, max)(engine);
+    };
 }
 
 // ---------------------------------------------------------------------------
@@ -221,7 +227,7 @@ TEST(Square1SolverModel, AgreesWithTheNotationAndTheState) {
     const struct {
         int x, y;
         bool free;
-    } twists[] = {{1, 0, true}, {0, -1, true}, {1, -1, true}, {3, 3, true},  {4, 2, true},
+    } twists[] = {{1, 0, true},  {0, -1, true}, {1, -1, true},  {3, 3, true},  {4, 2, true},
                   {2, 0, false}, {0, 1, false}, {-1, 0, false}, {0, -2, false}};
     for (const auto& twist : twists) {
         Model model = Model::Solved();
@@ -304,7 +310,8 @@ TEST(Square1SolverAlone, BadStatesGiveNoScrambleAndBuildNoTables) {
         state.slots[slot] = static_cast<uint8_t>(piece);
         return state;
     };
-    Square1State acrossLayers = Square1State::Solved();  // corner 0 in top slot 0 and bottom slot 12
+    Square1State acrossLayers =
+        Square1State::Solved();  // corner 0 in top slot 0 and bottom slot 12
     std::swap(acrossLayers.slots[1], acrossLayers.slots[13]);
     Square1State apart = Square1State::Solved();  // corner 0 in slots 0 and 2
     std::swap(apart.slots[1], apart.slots[2]);
@@ -345,7 +352,8 @@ TEST(Square1RandomState, DrawsInTheStatedOrder) {
     ASSERT_EQ(shapes.size(), 3678u);
     const unsigned solvedLayer = Beginnings(Model::Solved().top);
     const int solvedShape = static_cast<int>(
-        std::find(shapes.begin(), shapes.end(), std::make_pair(solvedLayer, solvedLayer)) - shapes.begin());
+        std::find(shapes.begin(), shapes.end(), std::make_pair(solvedLayer, solvedLayer)) -
+        shapes.begin());
     std::vector<std::pair<int, int>> round = {{0, 3677}};
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < 7; ++i) round.push_back({i, 7});
@@ -370,7 +378,8 @@ TEST(Square1RandomState, DrawsInTheStatedOrder) {
         const Square1State state = RandomSquare1State(random.Function());
         EXPECT_NE(state, Square1State::Solved());
         ASSERT_GE(random.ranges.size(), 2 * round.size());
-        const std::vector<std::pair<int, int>> second(random.ranges.begin() + 16, random.ranges.begin() + 32);
+        const std::vector<std::pair<int, int>> second(random.ranges.begin() + 16,
+                                                      random.ranges.begin() + 32);
         EXPECT_EQ(second, round);
     }
 }
@@ -404,7 +413,8 @@ TEST(Square1RandomState, DrawsAreUniform) {
     const unsigned cornerFirst = Beginnings(Model::Solved().top);
     const unsigned edgeFirst = ((cornerFirst << 1) | (cornerFirst >> 11)) & 0xfffu;
     auto isCube = [&](unsigned top, unsigned bottom) {
-        return (top == cornerFirst || top == edgeFirst) && (bottom == cornerFirst || bottom == edgeFirst);
+        return (top == cornerFirst || top == edgeFirst) &&
+               (bottom == cornerFirst || bottom == edgeFirst);
     };
     std::vector<double> topCorners(5, 0.0);  // 2 to 6 corners on top
     int cubes = 0;
