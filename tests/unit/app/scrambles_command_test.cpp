@@ -55,7 +55,7 @@ TEST(ScramblesArguments, AreReadStrictly) {
     }
 }
 
-CommandRun Run(const std::string& folder, const std::string& puzzle, int count, const std::string& kind,
+CommandRun Scrambles(const std::string& folder, const std::string& puzzle, int count, const std::string& kind,
                uint32_t seed = 5) {
     TestRandom random;
     random.Seed(seed);
@@ -72,21 +72,21 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(ScramblesCommand, UnknownNamesExitWithTwoAndTheNamesThereAre) {
-    const CommandRun puzzle = Run("", "4x4", 1, "");
+    const CommandRun puzzle = Scrambles("", "4x4", 1, "");
     EXPECT_EQ(puzzle.code, 2);
     EXPECT_NE(puzzle.err.find("2x2x2, 3x3x3"), std::string::npos) << puzzle.err;
     EXPECT_EQ(puzzle.out, "");
-    const CommandRun kind = Run("", "3x3x3", 1, "random");
+    const CommandRun kind = Scrambles("", "3x3x3", 1, "random");
     EXPECT_EQ(kind.code, 2);
     EXPECT_NE(kind.err.find("classic, wca"), std::string::npos) << kind.err;
-    EXPECT_EQ(Run("", "3x3x3", 0, "classic").code, 2);
+    EXPECT_EQ(Scrambles("", "3x3x3", 0, "classic").code, 2);
 }
 
 // Classic prints what the timer's classic scrambles give from the same
 // generator; the kind comes from the settings unless given.
 TEST(ScramblesCommand, PrintsOneScrambleALineOfTheChosenKind) {
     TempFolder folder;
-    const CommandRun classic = Run(folder.Path(), "SQ1", 3, "");
+    const CommandRun classic = Scrambles(folder.Path(), "SQ1", 3, "");
     ASSERT_EQ(classic.code, 0) << classic.err;
     TestRandom random;
     random.Seed(5);
@@ -96,7 +96,7 @@ TEST(ScramblesCommand, PrintsOneScrambleALineOfTheChosenKind) {
     EXPECT_EQ(Lines(classic.out), want);
 
     WriteFile(folder.Path() + "/spinlap.ini", "[general]\nscrambles = WCA\n");
-    const CommandRun wca = Run(folder.Path(), "Megaminx", 2, "");
+    const CommandRun wca = Scrambles(folder.Path(), "Megaminx", 2, "");
     ASSERT_EQ(wca.code, 0) << wca.err;
     const std::vector<std::string> lines = Lines(wca.out);
     ASSERT_EQ(lines.size(), 2u);
@@ -110,7 +110,7 @@ TEST(ScramblesCommand, PrintsOneScrambleALineOfTheChosenKind) {
     }
     EXPECT_NE(lines[0], lines[1]);
     // --kind beats the setting.
-    EXPECT_EQ(Lines(Run(folder.Path(), "sq1", 3, "classic").out), want);
+    EXPECT_EQ(Lines(Scrambles(folder.Path(), "sq1", 3, "classic").out), want);
 }
 
 }  // namespace
