@@ -66,7 +66,7 @@ def main():
         # forward arrow.
         app.key("o")
         app.key("Down")
-        app.point(584, 284)
+        app.point(584, 262)
         shot("settings")
         app.key("Escape")
         app.point(420, 300)
