@@ -142,23 +142,25 @@ void CCube2Solver::Build() {
             m_twistMove[static_cast<size_t>(t) * kMoves + move] = static_cast<uint16_t>(TwistOf(next));
         }
     }
-    // Breadth first from the solved state, which is coordinate 0 of both.
-    m_distance.assign(static_cast<size_t>(kPermutations) * kTwists, kUnknown);
-    std::vector<uint32_t> frontier = {0}, next;
+    // Breadth first from the solved state, which is coordinate 0 of both,
+    // a sweep over the table per depth: no list of nodes, so building needs
+    // no more memory than the table itself.
+    const uint32_t states = static_cast<uint32_t>(kPermutations) * kTwists;
+    m_distance.assign(states, kUnknown);
     m_distance[0] = 0;
-    for (uint8_t depth = 0; !frontier.empty(); ++depth) {
-        next.clear();
-        for (uint32_t at : frontier) {
+    for (uint8_t depth = 0, added = 1; added; ++depth) {
+        added = 0;
+        for (uint32_t at = 0; at < states; ++at) {
+            if (m_distance[at] != depth) continue;
             const uint32_t p = at / kTwists, t = at % kTwists;
             for (int move = 0; move < kMoves; ++move) {
                 const uint32_t to = static_cast<uint32_t>(m_permutationMove[p * kMoves + move]) * kTwists +
                                     m_twistMove[t * kMoves + move];
                 if (m_distance[to] != kUnknown) continue;
                 m_distance[to] = static_cast<uint8_t>(depth + 1);
-                next.push_back(to);
+                added = 1;
             }
         }
-        frontier.swap(next);
     }
 }
 
