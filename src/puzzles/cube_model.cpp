@@ -13,7 +13,9 @@ struct Vec {
 };
 
 int Dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec Cross(const Vec& a, const Vec& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec Cross(const Vec& a, const Vec& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 
 // Each face's outward normal and the directions of its net's columns (right)
 // and rows (down), seen from outside: right x down is the inward normal.
@@ -43,14 +45,17 @@ Vec Clockwise(const Vec& n, const Vec& p) {
 }  // namespace
 
 CCubeModel::CCubeModel(int n) : m_size(std::clamp(n, kSmallest, kLargest)) {
-    m_colours.resize(static_cast<size_t>(CUBE_FACES * m_size * m_size));
+    m_colours.resize(static_cast<size_t>(CUBE_FACES) * m_size * m_size);
     for (int face = 0; face < CUBE_FACES; ++face)
         for (int row = 0; row < m_size; ++row)
-            for (int column = 0; column < m_size; ++column) m_colours[Index(face, row, column)] = face;
+            for (int column = 0; column < m_size; ++column)
+                m_colours[Index(face, row, column)] = face;
 }
 
 int CCubeModel::Sticker(int face, int row, int column) const {
-    if (face < 0 || face >= CUBE_FACES || row < 0 || row >= m_size || column < 0 || column >= m_size) return -1;
+    if (face < 0 || face >= CUBE_FACES || row < 0 || row >= m_size || column < 0 ||
+        column >= m_size)
+        return -1;
     return m_colours[Index(face, row, column)];
 }
 
@@ -120,7 +125,9 @@ void CCubeModel::Turn(const Move& move) {
                 // (depth N) belongs to its outer layer, one on the opposite
                 // face (-N) to the last; the others lie at a cubie's centre.
                 const int depth = Dot(at, axis);
-                const int layer = depth == m_size ? 1 : depth == -m_size ? m_size : (m_size - 1 - depth) / 2 + 1;
+                const int layer = depth == m_size    ? 1
+                                  : depth == -m_size ? m_size
+                                                     : (m_size - 1 - depth) / 2 + 1;
                 if (layer < move.firstLayer || layer > move.lastLayer) continue;
 
                 for (int q = 0; q < move.quarters; ++q) at = Clockwise(axis, at);

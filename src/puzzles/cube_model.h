@@ -71,13 +71,15 @@ private:
     struct Move {
         int face;        // CubeFace
         int firstLayer;  // 1 is the outer layer
-        int lastLayer;
+        int lastLayer;   // the innermost one
         int quarters;    // clockwise quarter turns: 1, 2 or 3
     };
 
     bool ParseMove(const std::string& token, Move& move) const;
     void Turn(const Move& move);
-    int Index(int face, int row, int column) const { return (face * m_size + row) * m_size + column; }
+    int Index(int face, int row, int column) const {
+        return (face * m_size + row) * m_size + column;
+    }
 
     int m_size;
     std::vector<int> m_colours;  // [Index(face, row, column)]

@@ -16,7 +16,9 @@ Vec operator+(const Vec& a, const Vec& b) { return {a.x + b.x, a.y + b.y, a.z + 
 Vec operator-(const Vec& a, const Vec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec operator*(double k, const Vec& a) { return {k * a.x, k * a.y, k * a.z}; }
 double Dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec Cross(const Vec& a, const Vec& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec Cross(const Vec& a, const Vec& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 double Distance(const Vec& a, const Vec& b) { return std::sqrt(Dot(a - b, a - b)); }
 
 constexpr double kPi = 3.14159265358979323846;
@@ -50,7 +52,9 @@ std::vector<Vec> Normals() {
 // The twenty corners, each where three neighbouring faces' planes meet.
 std::vector<Vec> Vertices(const std::vector<Vec>& n) {
     const double neighbours = 1 / std::sqrt(5.0);  // Dot of two neighbours' normals
-    const auto adjacent = [&](int a, int b) { return std::fabs(Dot(n[a], n[b]) - neighbours) < kClose; };
+    const auto adjacent = [&](int a, int b) {
+        return std::fabs(Dot(n[a], n[b]) - neighbours) < kClose;
+    };
     std::vector<Vec> vertices;
     for (int a = 0; a < MEGAMINX_FACES; ++a)
         for (int b = a + 1; b < MEGAMINX_FACES; ++b)
@@ -100,7 +104,7 @@ std::vector<StickerPlace> StickerPlaces() {
                 if (Distance(v, next) < Distance(corners[k], next)) corners[k] = v;
         }
 
-        StickerPlace* sticker = &places[face * CMegaminxModel::kStickers];
+        StickerPlace* sticker = &places[static_cast<size_t>(face) * CMegaminxModel::kStickers];
         sticker[0] = {n, n};
         for (int k = 0; k < 5; ++k) {
             const Vec middle = 0.5 * (corners[k] + corners[(k + 1) % 5]);
@@ -118,7 +122,8 @@ using Permutation = std::array<int, CMegaminxModel::kAllStickers>;
 // `turning` says from its anchor whether a sticker turns; those that do go
 // by `angle` about `axis`, to the sticker place nearest where they land.
 template <typename Turning>
-Permutation Turn(const std::vector<StickerPlace>& places, const Vec& axis, double angle, Turning turning) {
+Permutation Turn(const std::vector<StickerPlace>& places, const Vec& axis, double angle,
+                 Turning turning) {
     Permutation to{};
     for (int i = 0; i < CMegaminxModel::kAllStickers; ++i) {
         to[i] = i;
@@ -139,7 +144,9 @@ std::array<Permutation, MOVES> BuildMoves() {
     // in the face's plane (Dot 1); every other anchor is well below it.
     const auto inUpLayer = [&up](const Vec& anchor) { return Dot(anchor, up) > 1 - kClose; };
     const auto outsideUpLayer = [&up](const Vec& anchor) { return Dot(anchor, up) < 1 - kClose; };
-    const auto outsideLeftLayer = [&left](const Vec& anchor) { return Dot(anchor, left) < 1 - kClose; };
+    const auto outsideLeftLayer = [&left](const Vec& anchor) {
+        return Dot(anchor, left) < 1 - kClose;
+    };
 
     std::array<Permutation, MOVES> moves{};
     moves[MOVE_U] = Turn(places, up, -kFifth, inUpLayer);

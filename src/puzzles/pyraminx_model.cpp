@@ -57,7 +57,7 @@ int ReadingIndex(int face, int row, int j) {
 
 // Places of all 36 stickers, [face * 9 + index].
 std::vector<Vec> StickerPlaces() {
-    std::vector<Vec> places(PYRAMINX_FACES * CPyraminxModel::kStickers);
+    std::vector<Vec> places(CPyraminxModel::kAllStickers);
     for (int face = 0; face < PYRAMINX_FACES; ++face) {
         const FaceCorners& corners = kFaceCorners[face];
         for (int row = 0; row < 3; ++row) {  // counted from the point
@@ -65,10 +65,11 @@ std::vector<Vec> StickerPlaces() {
                 const int m = j / 2;
                 // Even places point like the face (one corner on this row's
                 // line, two on the next), odd ones the other way.
-                const Vec place = j % 2 == 0 ? GridPoint(corners, row, m) + GridPoint(corners, row + 1, m) +
-                                                   GridPoint(corners, row + 1, m + 1)
-                                             : GridPoint(corners, row, m) + GridPoint(corners, row, m + 1) +
-                                                   GridPoint(corners, row + 1, m + 1);
+                const Vec place =
+                    j % 2 == 0 ? GridPoint(corners, row, m) + GridPoint(corners, row + 1, m) +
+                                     GridPoint(corners, row + 1, m + 1)
+                               : GridPoint(corners, row, m) + GridPoint(corners, row, m + 1) +
+                                     GridPoint(corners, row + 1, m + 1);
                 places[face * CPyraminxModel::kStickers + ReadingIndex(face, row, j)] = place;
             }
         }
@@ -101,7 +102,7 @@ int IndexOf(const Vec& place) {
 }  // namespace
 
 CPyraminxModel::CPyraminxModel() {
-    for (int i = 0; i < PYRAMINX_FACES * kStickers; ++i) m_colours[i] = i / kStickers;
+    for (int i = 0; i < kAllStickers; ++i) m_colours[i] = i / kStickers;
 }
 
 int CPyraminxModel::Sticker(int face, int index) const {
@@ -138,7 +139,7 @@ void CPyraminxModel::Turn(const Move& move) {
     const std::vector<Vec>& places = Places();
     const Vec& axis = kVertex[move.vertex];
     const int bound = move.tip ? kTipBound : kLayerBound;
-    std::array<int, PYRAMINX_FACES * kStickers> turned = m_colours;
+    std::array<int, kAllStickers> turned = m_colours;
     for (size_t i = 0; i < places.size(); ++i) {
         if (Dot(places[i], axis) <= bound) continue;
         Vec to = places[i];

@@ -49,6 +49,7 @@ enum PyraminxFace { PYRAMINX_F = 0, PYRAMINX_L, PYRAMINX_R, PYRAMINX_D, PYRAMINX
 class CPyraminxModel {
 public:
     static constexpr int kStickers = 9;  // per face
+    static constexpr int kAllStickers = PYRAMINX_FACES * kStickers;
 
     CPyraminxModel();  // solved
 
@@ -63,13 +64,13 @@ public:
 
 private:
     struct Move {
-        int vertex;   // U L R B = 0..3
-        bool tip;     // the tip alone
-        int thirds;   // clockwise: 1, or 2 for "'"
+        int vertex;  // U L R B = 0..3
+        bool tip;    // the tip alone
+        int thirds;  // clockwise: 1, or 2 for "'"
     };
 
     static bool ParseMove(const std::string& token, Move& move);
     void Turn(const Move& move);
 
-    std::array<int, PYRAMINX_FACES * kStickers> m_colours;  // [face * 9 + index]
+    std::array<int, kAllStickers> m_colours;  // [face * 9 + index]
 };

@@ -25,7 +25,8 @@ std::vector<int> Colours(const CCubeModel& cube) {
     std::vector<int> colours;
     for (int face = 0; face < CUBE_FACES; ++face)
         for (int row = 0; row < cube.Size(); ++row)
-            for (int column = 0; column < cube.Size(); ++column) colours.push_back(cube.Sticker(face, row, column));
+            for (int column = 0; column < cube.Size(); ++column)
+                colours.push_back(cube.Sticker(face, row, column));
     return colours;
 }
 
@@ -148,8 +149,10 @@ TEST_P(CubeModelSizes, AWideMoveIsItsOuterLayerAndItsSlices) {
         for (int k = 2; k < n; ++k) {
             for (const std::string turn : {"", "'", "2"}) {
                 std::string layers = face + turn;
-                for (int slice = 2; slice <= k; ++slice) layers += " " + std::to_string(slice) + face + turn;
-                const std::string wide = (k == 2 ? face : std::to_string(k) + face) + "w" + turn;
+                for (int slice = 2; slice <= k; ++slice)
+                    layers.append(" ").append(std::to_string(slice)).append(face).append(turn);
+                std::string wide = k == 2 ? face : std::to_string(k) + face;
+                wide.append("w").append(turn);
                 CCubeModel byWide(n), byLayers(n);
                 ASSERT_TRUE(byWide.Apply("F U2 " + wide));
                 ASSERT_TRUE(byLayers.Apply("F U2 " + layers));
@@ -169,7 +172,8 @@ TEST_P(CubeModelSizes, ANumberedMoveTurnsOnlyThatLayer) {
         const int sliceColumn = n - k;
         for (int row = 0; row < n; ++row) {
             for (int column = 0; column < n; ++column) {
-                EXPECT_EQ(cube.Sticker(CUBE_U, row, column), column == sliceColumn ? CUBE_F : CUBE_U)
+                EXPECT_EQ(cube.Sticker(CUBE_U, row, column),
+                          column == sliceColumn ? CUBE_F : CUBE_U)
                     << k << "R at " << row << "," << column;
                 EXPECT_EQ(cube.Sticker(CUBE_R, row, column), CUBE_R);
                 EXPECT_EQ(cube.Sticker(CUBE_L, row, column), CUBE_L);
@@ -193,7 +197,8 @@ TEST_P(CubeModelSizes, OuterTurnsMoveCornersAndMiddlesAsOnThe3x3x3) {
             for (int column : lines) {
                 const int smallRow = row == 0 ? 0 : row == n - 1 ? 2 : 1;
                 const int smallColumn = column == 0 ? 0 : column == n - 1 ? 2 : 1;
-                EXPECT_EQ(big.Sticker(face, row, column), small.Sticker(face, smallRow, smallColumn))
+                EXPECT_EQ(big.Sticker(face, row, column),
+                          small.Sticker(face, smallRow, smallColumn))
                     << "face " << face << " at " << row << "," << column;
             }
         }
@@ -239,19 +244,21 @@ int Facelet(const CCubeModel& cube, char face, const std::string& others) {
 }
 
 const char* const kCorners[8] = {"URF", "UFL", "ULB", "UBR", "DFR", "DLF", "DBL", "DRB"};
-const char* const kEdges[12] = {"UR", "UF", "UL", "UB", "DR", "DF", "DL", "DB", "FR", "FL", "BL", "BR"};
+const char* const kEdges[12] = {"UR", "UF", "UL", "UB", "DR", "DF",
+                                "DL", "DB", "FR", "FL", "BL", "BR"};
 
 // The cubie `cubie` at `position`, its first colour on the position's facelet
 // `twist`, the others following round the corner (or along the edge).
-void ExpectCubie(const CCubeModel& cube, const std::string& position, const std::string& cubie, int twist) {
+void ExpectCubie(const CCubeModel& cube, const std::string& position, const std::string& cubie,
+                 int twist) {
     const size_t size = position.size();
     for (size_t k = 0; k < size; ++k) {
-        const std::string place = position;
-        const char face = place[(static_cast<size_t>(twist) + k) % size];
-        std::string others = place;
+        const char face = position[(static_cast<size_t>(twist) + k) % size];
+        std::string others = position;
         others.erase(others.find(face), 1);
         EXPECT_EQ(Facelet(cube, face, others), FaceIndex(cubie[k]))
-            << "cubie " << cubie << " at " << position << " twist " << twist << ", facelet on " << face;
+            << "cubie " << cubie << " at " << position << " twist " << twist << ", facelet on "
+            << face;
     }
 }
 
@@ -264,7 +271,8 @@ TEST(CubeModel, A3x3x3RandomStateScrambleShowsThatStatesCubies) {
         CCubeModel cube(3);
         ASSERT_TRUE(cube.Apply(solver.Scramble(state)));
         for (int face = 0; face < CUBE_FACES; ++face) EXPECT_EQ(cube.Sticker(face, 1, 1), face);
-        for (int i = 0; i < 8; ++i) ExpectCubie(cube, kCorners[i], kCorners[state.cp[i]], state.co[i]);
+        for (int i = 0; i < 8; ++i)
+            ExpectCubie(cube, kCorners[i], kCorners[state.cp[i]], state.co[i]);
         for (int i = 0; i < 12; ++i) ExpectCubie(cube, kEdges[i], kEdges[state.ep[i]], state.eo[i]);
     }
 }
@@ -277,7 +285,8 @@ TEST(CubeModel, A2x2x2RandomStateScrambleShowsThatStatesCorners) {
         const Cube2State state = RandomCube2State(random.Function());
         CCubeModel cube(2);
         ASSERT_TRUE(cube.Apply(solver.Scramble(state)));
-        for (int i = 0; i < 8; ++i) ExpectCubie(cube, kCorners[i], kCorners[state.cp[i]], state.co[i]);
+        for (int i = 0; i < 8; ++i)
+            ExpectCubie(cube, kCorners[i], kCorners[state.cp[i]], state.co[i]);
     }
 }
 
@@ -288,7 +297,8 @@ TEST(CubeModel, ReadsEveryGeneratorsScrambles) {
     random.Seed(2024);
     CScramble classic(random.Function());
     for (int n = 2; n <= 7; ++n) {
-        std::vector<std::string> texts = {classic.Generate(static_cast<unsigned>(PUZZLE_2X2X2 + n - 2))};
+        std::vector<std::string> texts = {
+            classic.Generate(static_cast<unsigned>(PUZZLE_2X2X2 + n - 2))};
         if (n >= 4) texts.push_back(BigCubeScramble(n, random.Function()));
         for (const std::string& text : texts) {
             CCubeModel cube(n);
@@ -306,10 +316,10 @@ TEST(CubeModel, ATextItCannotReadIsRefusedAndChangesNothing) {
         const char* text;
     };
     const Case cases[] = {
-        {3, "n/a"},     {3, "X"},        {3, "r"},        {3, "R3"},      {3, "R2'"},   {3, "R''"},
-        {3, "R++"},     {3, "Rw'2"},     {3, "w"},        {3, "2"},       {3, "R U X"}, {3, "R U 2"},
-        {3, "0R"},      {5, "1R"},       {2, "Rw"},       {2, "2R"},      {3, "3R"},    {3, "3Rw"},
-        {4, "4Rw"},     {4, "4R"},       {7, "R U 7R"},   {7, "8Rw"},     {3, "R\xC2"}, {6, "22R"},
+        {3, "n/a"}, {3, "X"},    {3, "r"},      {3, "R3"},  {3, "R2'"},   {3, "R''"},
+        {3, "R++"}, {3, "Rw'2"}, {3, "w"},      {3, "2"},   {3, "R U X"}, {3, "R U 2"},
+        {3, "0R"},  {5, "1R"},   {2, "Rw"},     {2, "2R"},  {3, "3R"},    {3, "3Rw"},
+        {4, "4Rw"}, {4, "4R"},   {7, "R U 7R"}, {7, "8Rw"}, {3, "R\xC2"}, {6, "22R"},
     };
     for (const Case& c : cases) {
         CCubeModel cube(c.n);
@@ -336,7 +346,8 @@ TEST(CubeModel, SizesOutsideTwoToSevenAreBroughtIntoRangeAndPlacesOffTheCubeAnsw
     EXPECT_EQ(CCubeModel(8).Size(), 7);
     const CCubeModel cube(4);
     EXPECT_EQ(cube.Sticker(CUBE_B, 3, 3), CUBE_B);
-    for (auto place : {std::vector<int>{-1, 0, 0}, {6, 0, 0}, {0, 4, 0}, {0, 0, 4}, {0, -1, 0}, {0, 0, -1}})
+    for (auto place :
+         {std::vector<int>{-1, 0, 0}, {6, 0, 0}, {0, 4, 0}, {0, 0, 4}, {0, -1, 0}, {0, 0, -1}})
         EXPECT_EQ(cube.Sticker(place[0], place[1], place[2]), -1);
 }
 

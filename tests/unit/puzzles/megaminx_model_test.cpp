@@ -20,7 +20,8 @@ namespace {
 std::vector<int> Colours(const CMegaminxModel& puzzle) {
     std::vector<int> colours;
     for (int face = 0; face < MEGAMINX_FACES; ++face)
-        for (int index = 0; index < CMegaminxModel::kStickers; ++index) colours.push_back(puzzle.Sticker(face, index));
+        for (int index = 0; index < CMegaminxModel::kStickers; ++index)
+            colours.push_back(puzzle.Sticker(face, index));
     return colours;
 }
 
@@ -114,8 +115,11 @@ TEST(MegaminxModel, AFaceTurnedInPlaceMovesItsStickersClockwiseAsNumbered) {
         int face;
         int places;
     };
-    const Case cases[] = {{"U", MEGAMINX_U, 2}, {"U'", MEGAMINX_U, 8}, {"D++", MEGAMINX_D, 4},
-                          {"D--", MEGAMINX_D, 6}, {"R++", MEGAMINX_DBR, 4}};
+    const Case cases[] = {{"U", MEGAMINX_U, 2},
+                          {"U'", MEGAMINX_U, 8},
+                          {"D++", MEGAMINX_D, 4},
+                          {"D--", MEGAMINX_D, 6},
+                          {"R++", MEGAMINX_DBR, 4}};
     for (const Case& c : cases) {
         CMegaminxModel puzzle;
         // Mixed colours on every face first, so that a turn shows.
@@ -124,7 +128,8 @@ TEST(MegaminxModel, AFaceTurnedInPlaceMovesItsStickersClockwiseAsNumbered) {
         ASSERT_TRUE(turned.Apply(c.move));
         EXPECT_EQ(turned.Sticker(c.face, 0), puzzle.Sticker(c.face, 0));
         for (int index = 1; index <= 10; ++index)
-            EXPECT_EQ(turned.Sticker(c.face, (index - 1 + c.places) % 10 + 1), puzzle.Sticker(c.face, index))
+            EXPECT_EQ(turned.Sticker(c.face, (index - 1 + c.places) % 10 + 1),
+                      puzzle.Sticker(c.face, index))
                 << c.move << ", sticker " << index;
     }
 }
@@ -174,7 +179,8 @@ TEST(MegaminxModel, ReadsTheScrambleAsTheBoxShowsItOnSevenLines) {
 }
 
 TEST(MegaminxModel, ATextItCannotReadIsRefusedAndChangesNothing) {
-    for (const char* text : {"n/a", "R+", "R+++", "D-", "U2", "U''", "L++", "F", "R++ D-- X", "r++", "R ++"}) {
+    for (const char* text :
+         {"n/a", "R+", "R+++", "D-", "U2", "U''", "L++", "F", "R++ D-- X", "r++", "R ++"}) {
         CMegaminxModel puzzle;
         ASSERT_TRUE(puzzle.Apply("R++ D--"));
         const std::vector<int> before = Colours(puzzle);

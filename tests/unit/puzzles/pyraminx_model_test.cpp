@@ -18,7 +18,8 @@ namespace {
 std::vector<int> Colours(const CPyraminxModel& puzzle) {
     std::vector<int> colours;
     for (int face = 0; face < PYRAMINX_FACES; ++face)
-        for (int index = 0; index < CPyraminxModel::kStickers; ++index) colours.push_back(puzzle.Sticker(face, index));
+        for (int index = 0; index < CPyraminxModel::kStickers; ++index)
+            colours.push_back(puzzle.Sticker(face, index));
     return colours;
 }
 
@@ -42,7 +43,7 @@ TEST(PyraminxModel, KnownSequencesHaveTheirOrders) {
         const char* moves;
         int order;
     };
-    const Case cases[] = {{"U", 3}, {"L'", 3}, {"R", 3}, {"B", 3},         {"u", 3},
+    const Case cases[] = {{"U", 3},  {"L'", 3},   {"R", 3},         {"B", 3},       {"u", 3},
                           {"b'", 3}, {"R U", 15}, {"R U R' U'", 3}, {"R U R' U", 6}};
     for (const Case& c : cases) {
         CPyraminxModel puzzle;
@@ -56,7 +57,8 @@ TEST(PyraminxModel, KnownSequencesHaveTheirOrders) {
 }
 
 TEST(PyraminxModel, EveryMoveIsUndoneByItsInverse) {
-    for (const char* move : {"U", "L", "R", "B", "u", "l", "r", "b", "U'", "L'", "R'", "B'", "u'", "l'", "r'", "b'"}) {
+    for (const char* move :
+         {"U", "L", "R", "B", "u", "l", "r", "b", "U'", "L'", "R'", "B'", "u'", "l'", "r'", "b'"}) {
         CPyraminxModel puzzle;
         ASSERT_TRUE(puzzle.Apply(move));
         EXPECT_FALSE(IsSolved(puzzle)) << move;
@@ -74,7 +76,8 @@ TEST(PyraminxModel, TipsTurnAloneAndCommuteWithEveryMove) {
         ASSERT_TRUE(turned.Apply(tip));
         int moved = 0;
         for (int face = 0; face < PYRAMINX_FACES; ++face)
-            for (int index = 0; index < CPyraminxModel::kStickers; ++index) moved += turned.Sticker(face, index) != face;
+            for (int index = 0; index < CPyraminxModel::kStickers; ++index)
+                moved += turned.Sticker(face, index) != face;
         EXPECT_EQ(moved, 3) << tip;
 
         CPyraminxModel before, after;
@@ -88,9 +91,12 @@ TEST(PyraminxModel, TipsTurnAloneAndCommuteWithEveryMove) {
 TEST(PyraminxModel, UTurnsTheTopClockwiseSeenFromAbove) {
     CPyraminxModel puzzle;
     ASSERT_TRUE(puzzle.Apply("U"));
-    for (int index : {0, 1, 2, 3}) EXPECT_EQ(puzzle.Sticker(PYRAMINX_F, index), PYRAMINX_R) << index;
-    for (int index : {4, 5, 6, 7, 8}) EXPECT_EQ(puzzle.Sticker(PYRAMINX_F, index), PYRAMINX_F) << index;
-    for (int index : {3, 4, 2, 7}) EXPECT_EQ(puzzle.Sticker(PYRAMINX_L, index), PYRAMINX_F) << index;
+    for (int index : {0, 1, 2, 3})
+        EXPECT_EQ(puzzle.Sticker(PYRAMINX_F, index), PYRAMINX_R) << index;
+    for (int index : {4, 5, 6, 7, 8})
+        EXPECT_EQ(puzzle.Sticker(PYRAMINX_F, index), PYRAMINX_F) << index;
+    for (int index : {3, 4, 2, 7})
+        EXPECT_EQ(puzzle.Sticker(PYRAMINX_L, index), PYRAMINX_F) << index;
     for (int index = 0; index < CPyraminxModel::kStickers; ++index)
         EXPECT_EQ(puzzle.Sticker(PYRAMINX_D, index), PYRAMINX_D) << index;
 }
@@ -108,25 +114,32 @@ struct Corner {
     Slot centre[3];
 };
 const Corner kCorners[4] = {
-    {{{PYRAMINX_F, 0}, {PYRAMINX_L, 4}, {PYRAMINX_R, 0}}, {{PYRAMINX_F, 2}, {PYRAMINX_L, 3}, {PYRAMINX_R, 1}}},
-    {{{PYRAMINX_F, 4}, {PYRAMINX_D, 0}, {PYRAMINX_L, 8}}, {{PYRAMINX_F, 5}, {PYRAMINX_D, 1}, {PYRAMINX_L, 6}}},
-    {{{PYRAMINX_F, 8}, {PYRAMINX_R, 8}, {PYRAMINX_D, 4}}, {{PYRAMINX_F, 7}, {PYRAMINX_R, 6}, {PYRAMINX_D, 3}}},
-    {{{PYRAMINX_L, 0}, {PYRAMINX_D, 8}, {PYRAMINX_R, 4}}, {{PYRAMINX_L, 1}, {PYRAMINX_D, 6}, {PYRAMINX_R, 3}}},
+    {{{PYRAMINX_F, 0}, {PYRAMINX_L, 4}, {PYRAMINX_R, 0}},
+     {{PYRAMINX_F, 2}, {PYRAMINX_L, 3}, {PYRAMINX_R, 1}}},
+    {{{PYRAMINX_F, 4}, {PYRAMINX_D, 0}, {PYRAMINX_L, 8}},
+     {{PYRAMINX_F, 5}, {PYRAMINX_D, 1}, {PYRAMINX_L, 6}}},
+    {{{PYRAMINX_F, 8}, {PYRAMINX_R, 8}, {PYRAMINX_D, 4}},
+     {{PYRAMINX_F, 7}, {PYRAMINX_R, 6}, {PYRAMINX_D, 3}}},
+    {{{PYRAMINX_L, 0}, {PYRAMINX_D, 8}, {PYRAMINX_R, 4}},
+     {{PYRAMINX_L, 1}, {PYRAMINX_D, 6}, {PYRAMINX_R, 3}}},
 };
 
 // The edge places UL, RB, UR, LB, UB, LR: their stickers on the place's
 // first and second face (the faces away from the vertices it does not touch,
 // in the order U L R B).
 const Slot kEdges[6][2] = {
-    {{PYRAMINX_L, 7}, {PYRAMINX_F, 1}}, {{PYRAMINX_D, 7}, {PYRAMINX_R, 7}}, {{PYRAMINX_R, 5}, {PYRAMINX_F, 3}},
-    {{PYRAMINX_D, 5}, {PYRAMINX_L, 5}}, {{PYRAMINX_R, 2}, {PYRAMINX_L, 2}}, {{PYRAMINX_D, 2}, {PYRAMINX_F, 6}},
+    {{PYRAMINX_L, 7}, {PYRAMINX_F, 1}}, {{PYRAMINX_D, 7}, {PYRAMINX_R, 7}},
+    {{PYRAMINX_R, 5}, {PYRAMINX_F, 3}}, {{PYRAMINX_D, 5}, {PYRAMINX_L, 5}},
+    {{PYRAMINX_R, 2}, {PYRAMINX_L, 2}}, {{PYRAMINX_D, 2}, {PYRAMINX_F, 6}},
 };
 
 // A part turned by `thirds` clockwise: the sticker now on the k-th face
 // round the vertex came from the face `thirds` before it.
-void ExpectTurned(const CPyraminxModel& puzzle, const Slot (&slots)[3], int thirds, const char* what, int vertex) {
+void ExpectTurned(const CPyraminxModel& puzzle, const Slot (&slots)[3], int thirds,
+                  const char* what, int vertex) {
     for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(puzzle.Sticker(slots[k].face, slots[k].index), slots[(k - thirds % 3 + 3) % 3].face)
+        EXPECT_EQ(puzzle.Sticker(slots[k].face, slots[k].index),
+                  slots[(k - thirds % 3 + 3) % 3].face)
             << what << " of vertex " << vertex << " on face " << slots[k].face;
 }
 
@@ -145,8 +158,10 @@ TEST(PyraminxModel, ARandomStateScrambleShowsThatStatesPieces) {
         for (int place = 0; place < 6; ++place) {
             const int edge = state.edge[place], flip = state.flip[place];
             const Slot first = kEdges[place][flip], second = kEdges[place][1 - flip];
-            EXPECT_EQ(puzzle.Sticker(first.face, first.index), kEdges[edge][0].face) << "place " << place;
-            EXPECT_EQ(puzzle.Sticker(second.face, second.index), kEdges[edge][1].face) << "place " << place;
+            EXPECT_EQ(puzzle.Sticker(first.face, first.index), kEdges[edge][0].face)
+                << "place " << place;
+            EXPECT_EQ(puzzle.Sticker(second.face, second.index), kEdges[edge][1].face)
+                << "place " << place;
         }
     }
 }
