@@ -9,7 +9,6 @@ namespace {
 constexpr int kMoves = 9;             // U, U2, U', R, R2, R', F, F2, F' (the 3x3x3's first nine)
 constexpr int kPermutations = 5040;   // 7!
 constexpr int kTwists = 729;          // 3^6
-constexpr uint8_t kUnknown = 0xFF;
 constexpr int kFixed = 6;             // DBL
 constexpr int kMostDraws = 16;
 // The seven positions (and corners) that move, in their order.
@@ -124,66 +123,34 @@ Cube2State RandomCube2State(const RandomInt& random) {
 }
 
 void CCube2Solver::Build() {
-    m_permutationMove.resize(static_cast<size_t>(kPermutations) * kMoves);
+    std::vector<uint16_t> permutationMove(static_cast<size_t>(kPermutations) * kMoves);
     for (int p = 0; p < kPermutations; ++p) {
         for (int move = 0; move < kMoves; ++move) {
             Cube2State next = Solved();
             SetPermutation(next, p);
             Apply(next, move);
-            m_permutationMove[static_cast<size_t>(p) * kMoves + move] = static_cast<uint16_t>(PermutationOf(next));
+            permutationMove[static_cast<size_t>(p) * kMoves + move] = static_cast<uint16_t>(PermutationOf(next));
         }
     }
-    m_twistMove.resize(static_cast<size_t>(kTwists) * kMoves);
+    std::vector<uint16_t> twistMove(static_cast<size_t>(kTwists) * kMoves);
     for (int t = 0; t < kTwists; ++t) {
         for (int move = 0; move < kMoves; ++move) {
             Cube2State next = Solved();
             SetTwist(next, t);
             Apply(next, move);
-            m_twistMove[static_cast<size_t>(t) * kMoves + move] = static_cast<uint16_t>(TwistOf(next));
+            twistMove[static_cast<size_t>(t) * kMoves + move] = static_cast<uint16_t>(TwistOf(next));
         }
     }
-    // Breadth first from the solved state, which is coordinate 0 of both,
-    // a sweep over the table per depth: no list of nodes, so building needs
-    // no more memory than the table itself.
-    const uint32_t states = static_cast<uint32_t>(kPermutations) * kTwists;
-    m_distance.assign(states, kUnknown);
-    m_distance[0] = 0;
-    for (uint8_t depth = 0, added = 1; added; ++depth) {
-        added = 0;
-        for (uint32_t at = 0; at < states; ++at) {
-            if (m_distance[at] != depth) continue;
-            const uint32_t p = at / kTwists, t = at % kTwists;
-            for (int move = 0; move < kMoves; ++move) {
-                const uint32_t to = static_cast<uint32_t>(m_permutationMove[p * kMoves + move]) * kTwists +
-                                    m_twistMove[t * kMoves + move];
-                if (m_distance[to] != kUnknown) continue;
-                m_distance[to] = static_cast<uint8_t>(depth + 1);
-                added = 1;
-            }
-        }
-    }
+    // The solved state is coordinate 0 of both.
+    m_distances.Build(permutationMove, kPermutations, twistMove, kTwists, kMoves);
 }
 
-size_t CCube2Solver::TableBytes() const {
-    return m_permutationMove.size() * sizeof(uint16_t) + m_twistMove.size() * sizeof(uint16_t) + m_distance.size();
-}
+size_t CCube2Solver::TableBytes() const { return m_distances.Bytes(); }
 
 std::string CCube2Solver::Scramble(const Cube2State& state) {
-    if (m_distance.empty()) Build();
-    uint32_t p = static_cast<uint32_t>(PermutationOf(state)), t = static_cast<uint32_t>(TwistOf(state));
-    // Down the distances: each step takes the first move that brings the
-    // cube one move nearer, so the solution is optimal.
-    std::vector<int> solution;
-    for (uint8_t left = m_distance[p * kTwists + t]; left > 0 && left != kUnknown; --left) {
-        for (int move = 0; move < kMoves; ++move) {
-            const uint32_t np = m_permutationMove[p * kMoves + move], nt = m_twistMove[t * kMoves + move];
-            if (m_distance[np * kTwists + nt] != left - 1) continue;
-            solution.push_back(move);
-            p = np;
-            t = nt;
-            break;
-        }
-    }
+    if (!m_distances.IsBuilt()) Build();
+    const std::vector<int> solution = m_distances.Solve(static_cast<uint32_t>(PermutationOf(state)),
+                                                        static_cast<uint32_t>(TwistOf(state)));
     // The scramble undoes the solution: its moves backwards, each inverted.
     std::string text;
     for (auto move = solution.rbegin(); move != solution.rend(); ++move) {

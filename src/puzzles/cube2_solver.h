@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "puzzles/distance_table.h"
 #include "puzzles/random_int.h"
 
 struct Cube2State {
@@ -46,7 +47,5 @@ public:
 private:
     void Build();
 
-    std::vector<uint16_t> m_permutationMove;  // [permutation * 9 + move]
-    std::vector<uint16_t> m_twistMove;        // [twist * 9 + move]
-    std::vector<uint8_t> m_distance;          // [permutation * 729 + twist]: moves to solve
+    CDistanceTable m_distances;  // over permutation (7!) and twist (3^6)
 };

@@ -19,7 +19,6 @@ constexpr int kPermutations = 720;
 constexpr int kFlips = 32;        // five free bits; the sixth keeps the sum even
 constexpr int kEdgeStates = kPermutations * kFlips;
 constexpr int kAxisStates = 81;   // 3^4
-constexpr uint8_t kUnknown = 0xFF;
 constexpr int kMostDraws = 16;
 
 const Vec kVertices[kAxes] = {{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}};
@@ -173,56 +172,27 @@ PyraminxState RandomPyraminxState(const RandomInt& random) {
 }
 
 void CPyraminxSolver::Build() {
-    m_edgeMove.resize(static_cast<size_t>(kEdgeStates) * kMoves);
+    std::vector<uint16_t> edgeMove(static_cast<size_t>(kEdgeStates) * kMoves);
     for (int e = 0; e < kEdgeStates; ++e) {
         const Edges edges = EdgesOf(e);
         for (int move = 0; move < kMoves; ++move)
-            m_edgeMove[static_cast<size_t>(e) * kMoves + move] = static_cast<uint16_t>(EdgeIndex(Moved(edges, move)));
+            edgeMove[static_cast<size_t>(e) * kMoves + move] = static_cast<uint16_t>(EdgeIndex(Moved(edges, move)));
     }
-    m_axisMove.resize(static_cast<size_t>(kAxisStates) * kMoves);
+    std::vector<uint16_t> axisMove(static_cast<size_t>(kAxisStates) * kMoves);
     for (int a = 0; a < kAxisStates; ++a)
         for (int move = 0; move < kMoves; ++move)
-            m_axisMove[static_cast<size_t>(a) * kMoves + move] = static_cast<uint8_t>(AxisMoved(a, move));
-
-    // Breadth first from the solved state, coordinate 0 of both.
-    m_distance.assign(static_cast<size_t>(kEdgeStates) * kAxisStates, kUnknown);
-    m_distance[0] = 0;
-    std::vector<uint32_t> frontier = {0}, next;
-    for (uint8_t depth = 0; !frontier.empty(); ++depth) {
-        next.clear();
-        for (uint32_t at : frontier) {
-            const uint32_t e = at / kAxisStates, a = at % kAxisStates;
-            for (int move = 0; move < kMoves; ++move) {
-                const uint32_t to = static_cast<uint32_t>(m_edgeMove[e * kMoves + move]) * kAxisStates +
-                                    m_axisMove[a * kMoves + move];
-                if (m_distance[to] != kUnknown) continue;
-                m_distance[to] = static_cast<uint8_t>(depth + 1);
-                next.push_back(to);
-            }
-        }
-        frontier.swap(next);
-    }
+            axisMove[static_cast<size_t>(a) * kMoves + move] = static_cast<uint16_t>(AxisMoved(a, move));
+    // The solved state is coordinate 0 of both.
+    m_distances.Build(edgeMove, kEdgeStates, axisMove, kAxisStates, kMoves);
 }
 
-size_t CPyraminxSolver::TableBytes() const {
-    return m_edgeMove.size() * sizeof(uint16_t) + m_axisMove.size() + m_distance.size();
-}
+size_t CPyraminxSolver::TableBytes() const { return m_distances.Bytes(); }
 
 std::string CPyraminxSolver::Scramble(const PyraminxState& state) {
-    if (m_distance.empty()) Build();
-    Edges edges{state.edge, state.flip};
-    uint32_t e = static_cast<uint32_t>(EdgeIndex(edges)), a = static_cast<uint32_t>(AxisIndex(state));
-    std::vector<int> solution;
-    for (uint8_t left = m_distance[e * kAxisStates + a]; left > 0 && left != kUnknown; --left) {
-        for (int move = 0; move < kMoves; ++move) {
-            const uint32_t ne = m_edgeMove[e * kMoves + move], na = m_axisMove[a * kMoves + move];
-            if (m_distance[ne * kAxisStates + na] != left - 1) continue;
-            solution.push_back(move);
-            e = ne;
-            a = na;
-            break;
-        }
-    }
+    if (!m_distances.IsBuilt()) Build();
+    const Edges edges{state.edge, state.flip};
+    const std::vector<int> solution =
+        m_distances.Solve(static_cast<uint32_t>(EdgeIndex(edges)), static_cast<uint32_t>(AxisIndex(state)));
     std::string text;
     for (auto move = solution.rbegin(); move != solution.rend(); ++move) {
         if (!text.empty()) text += ' ';

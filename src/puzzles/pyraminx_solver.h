@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "puzzles/distance_table.h"
 #include "puzzles/random_int.h"
 
 struct PyraminxState {
@@ -49,7 +50,5 @@ public:
 private:
     void Build();
 
-    std::vector<uint16_t> m_edgeMove;  // [edges * 8 + move]: edges = permutation * 32 + flips
-    std::vector<uint8_t> m_axisMove;   // [axes * 8 + move]
-    std::vector<uint8_t> m_distance;   // [edges * 81 + axes]
+    CDistanceTable m_distances;  // over the edges (permutation * 32 + flips) and the axes (3^4)
 };
