@@ -166,6 +166,23 @@ def main():
         app.key("Escape")
         app.stop()
 
+    # The scramble's picture for the other kinds of puzzle, with WCA scrambles
+    # (the classic Megaminx has none). The Square-1 and 3x3x3 solvers build
+    # their tables first, so the shot waits for the text.
+    for name, puzzle in (("scramble_pyraminx", 7), ("scramble_megaminx", 9), ("scramble_square1", 6),
+                         ("scramble_7x7x7", 5)):
+        with Lapvane(build) as app:
+            app.write("spinlap.profile", seeded_profile())
+            app.write("spinlap.ini", f"[general]\nscrambles = wca\nlast_puzzle_type = {puzzle}\n")
+            app.start()
+            geometry = app.xdotool("getwindowgeometry", app.window).stdout
+            x0, y0 = [int(v) for v in geometry.split("Position: ")[1].split(" ")[0].split(",")]
+            app.point(700, 560)
+            time.sleep(3.0)
+            app.screen_image().crop((x0, y0, x0 + 800, y0 + 600)).save(os.path.join(out, name + ".png"))
+            print("saved", name)
+            app.stop()
+
 
 if __name__ == "__main__":
     main()

@@ -40,6 +40,14 @@ BOTTOM_BAR_Y = 528
 # in this box with fntTimerSmall, across the header from the puzzle's icon
 # (res/resources: posMode).
 MODE_LABEL = (508, 62, 124, 24)
+# The picture of the scrambled puzzle, under the scramble text and clear of
+# the big timer's place (drawn in the other states), inside the main panel
+# (res/resources: posScramblePicture). While it is shown, the text's box runs
+# from y SCRAMBLE_OVER_PICTURE_Y to 4 pixels above the picture, and a text too
+# tall for it takes fntScrambleSmall.
+SCRAMBLE_PICTURE = (171, 194, 458, 144)
+SCRAMBLE_OVER_PICTURE_Y = 100    # fixed by the program
+SCRAMBLE_PICTURE_GAP = 4         # fixed by the program
 # The gear that opens the settings, at the main panel's top right corner,
 # right of the session line (a long note there is kept narrower than
 # NOTE_MAX_WIDTH, centred at x 400) and above the mode's name

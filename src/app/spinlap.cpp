@@ -1,11 +1,13 @@
 #include "app/spinlap.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/panels/chart.h"
 #include "app/panels/notches.h"
 #include "app/panels/notches_tooltip.h"
 #include "app/panels/puzzles.h"
+#include "app/panels/scramble_picture.h"
 #include "app/panels/statistics_column.h"
 #include "app/panels/statistics_view.h"
 #include "app/scramble_worker.h"
@@ -45,6 +47,11 @@ constexpr float kTitleY = 60.0f;                      // "SCRAMBLE", "GET READY!
 constexpr float kBigTimerY = 105.0f;
 constexpr float kScrambleX = 171.0f, kScrambleY = 142.0f, kScrambleWidth = 458.0f, kScrambleHeight = 188.0f;
 constexpr int kScrambleAlign = ALIGN_CENTER | ALIGN_MIDDLE;
+// With a picture under it, the text's box begins higher, under the title
+// (the big timer that is drawn there in other states is not drawn with the
+// scramble), and ends a little above the picture.
+constexpr float kScrambleOverPictureY = 100.0f;
+constexpr float kScramblePictureGap = 4.0f;
 constexpr float kTableTitleX = 280.0f, kTableTitleY = 370.0f;  // "TIME-TABLE"
 constexpr float kVersionX = 794.0f, kVersionY = 581.0f;        // right-aligned
 
@@ -86,6 +93,7 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
     m_logo1 = m_resources->GetSprite("sprLogoJX");
     m_logo2 = m_resources->GetSprite("sprLogoVQ");
     m_fntScramble = m_resources->GetFontX("fntScramble");
+    m_fntScrambleSmall = m_resources->GetFontX("fntScrambleSmall");
     m_fntTimerBig = m_resources->GetFontX("fntTimerBig");
     if (m_fntTimerBig) m_fntTimerBig->SetScale(0.75f);
     m_fntTimerSmall = m_resources->GetFontX("fntTimerSmall");
@@ -101,6 +109,9 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
     m_modeY = modeBox.y;
     m_modeWidth = modeBox.width;
     m_modeHeight = modeBox.height;
+    m_pictureBox = WidgetLayoutBox(*m_resources, "res/resources", "posScramblePicture");
+    m_picture = std::make_unique<CScramblePicture>(
+        [engine = m_engine](const std::string& line) { engine->Log_Write("%s", line.c_str()); });
 
     int puzzle = m_engine->Ini_ReadNumber("general", "last_puzzle_type", 1);
     const char* modeText = m_engine->Ini_ReadText("general", "inspection", "auto");
@@ -154,6 +165,7 @@ CSpinLap::~CSpinLap() {
     m_engine->Ini_WriteText("general", "statistics", StatisticsModeKey(m_statistics));
     m_engine->Ini_WriteText("general", "scrambles", ScrambleKindKey(m_scrambleKind));
     m_settings.reset();
+    m_picture.reset();
     m_note.reset();
     m_view.reset();
     m_column.reset();
@@ -434,7 +446,31 @@ bool CSpinLap::Frame() {
         m_notches->AfterInput();
         m_chart->AfterInput();
     }
+    if (ShowsScramblePicture()) m_picture->Follow(m_puzzles->GetSelected(), m_scramble.GetText());
     return false;
+}
+
+bool CSpinLap::ShowsScramblePicture() const {
+    return m_timing.GetState() == TIMING_SCRAMBLE && !m_scramblePending && m_pictureBox.width > 0.0f;
+}
+
+void CSpinLap::RenderScramble() {
+    const unsigned puzzle = static_cast<unsigned>(m_puzzles->GetSelected());
+    const std::string text =
+        m_scramblePending ? std::string("Preparing the scramble...") : ScrambleForDisplay(puzzle, m_scramble.GetText());
+    // A text too tall for the box above the picture takes the smaller font.
+    float top = kScrambleY, height = kScrambleHeight;
+    const bool picture = ShowsScramblePicture() && m_picture->HasPicture();
+    if (picture) {
+        m_picture->Render(m_pictureBox.x, m_pictureBox.y, m_pictureBox.width, m_pictureBox.height);
+        top = kScrambleOverPictureY;
+        height = std::max(0.0f, m_pictureBox.y - kScramblePictureGap - top);
+    }
+    qvxFontX* font = m_fntScramble;
+    if (picture && m_fntScrambleSmall &&
+        (!font || font->GetBoxHeight(kScrambleX, top, kScrambleWidth, kScrambleAlign, text.c_str()) > height))
+        font = m_fntScrambleSmall;
+    if (font) font->RenderBox(kScrambleX, top, kScrambleWidth, height, kScrambleAlign, text.c_str());
 }
 
 void CSpinLap::StepTiming(float dt, float realDt, bool dialogOpen) {
@@ -528,11 +564,7 @@ void CSpinLap::Render() {
     switch (state) {
     case TIMING_SCRAMBLE:
         if (m_fntTitle) m_fntTitle->RenderText(kCentreX, kTitleY, 2, "SCRAMBLE");
-        if (m_fntScramble)
-            m_fntScramble->RenderBox(kScrambleX, kScrambleY, kScrambleWidth, kScrambleHeight, kScrambleAlign,
-                                     m_scramblePending ? "Preparing the scramble..."
-                                                       : ScrambleForDisplay(static_cast<unsigned>(m_puzzles->GetSelected()),
-                                                                            m_scramble.GetText()).c_str());
+        RenderScramble();
         break;
     case TIMING_INSPECT:
     case TIMING_READY:

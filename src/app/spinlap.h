@@ -9,7 +9,10 @@
 // "fntTimerSmall", "fntTitle", "fntTitle2", "fntVersion"; the sounds
 // "effStart", "effGetReady"; the buttons "btnScramble", "btnMode",
 // "btnOptions", "btnExit", "btnSettings" (the gear); the layout rectangle
-// "posMode" (where the inspection mode is named).
+// "posMode" (where the inspection mode is named); "fntScrambleSmall", for a
+// scramble too long to sit above its picture; the layout rectangle
+// "posScramblePicture" (the picture of the scrambled puzzle, shown while the
+// scramble is; without it, no picture).
 //
 // The inspection mode (Mode button, "m") decides how an attempt begins; it
 // changes only between attempts and is kept in the settings as `inspection`
@@ -27,6 +30,7 @@
 #include "app/shortcuts.h"
 #include "app/statistics_mode.h"
 #include "app/timing_machine.h"
+#include "app/widgets/widget_resources.h"
 #include "puzzles/scramble.h"
 #include "session/profile.h"
 
@@ -48,6 +52,7 @@ class CStatisticsColumn;
 class CStatisticsView;
 class CSettingsDialog;
 class CScrambleWorker;
+class CScramblePicture;
 
 class CSpinLap {
 public:
@@ -104,6 +109,9 @@ private:
     void HandleButton(int id);
     // A WCA scramble the worker has written takes its place on the screen.
     void TakeScramble();
+    // The picture is shown with a scramble that is ready, until inspection.
+    bool ShowsScramblePicture() const;
+    void RenderScramble();
     void ExportSession();
     void SaveScreenshot();
     // dt: the engine's frame delta; realDt: the same frame on the monotonic
@@ -156,6 +164,7 @@ private:
     qvxSprite* m_logo2 = nullptr;
     qvxSprite* m_cursor = nullptr;
     qvxFontX* m_fntScramble = nullptr;
+    qvxFontX* m_fntScrambleSmall = nullptr;
     qvxFontX* m_fntTimerBig = nullptr;
     qvxFontX* m_fntTimerSmall = nullptr;
     qvxFontX* m_fntTitle = nullptr;
@@ -166,6 +175,8 @@ private:
     CTimingMachine m_timing;
     CShortcuts m_shortcuts;
     float m_modeX = 0.0f, m_modeY = 0.0f, m_modeWidth = 0.0f, m_modeHeight = 0.0f;  // "posMode"
+    WidgetBox m_pictureBox;                      // "posScramblePicture"
+    std::unique_ptr<CScramblePicture> m_picture;
     RandomInt m_random;  // the engine's generator
     CScramble m_scramble;
     std::string m_sessionLabel;
