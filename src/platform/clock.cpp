@@ -3,21 +3,19 @@
 #include <poll.h>
 
 #include <cerrno>
-#include <chrono>
 #include <ctime>
 
 namespace platform {
-
-double MonotonicMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
 
 uint64_t MonotonicNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
 }
+
+// One reading of one clock for both: stamps in milliseconds and deadlines in
+// nanoseconds can then be compared without a second clock's drift.
+double MonotonicMs() { return static_cast<double>(MonotonicNs()) / 1e6; }
 
 namespace {
 timespec AsTimespec(uint64_t ns) {
