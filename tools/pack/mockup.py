@@ -307,6 +307,49 @@ SETTINGS_ROWS = [("Inspection", MODE_LABELS), ("Statistics", ["Classic", "WCA"])
 NOTE_MAX_WIDTH = 400
 
 
+# The program's places for the scramble over its picture (spinlap.cpp).
+SCRAMBLE_OVER_PICTURE_Y = 100
+SCRAMBLE_PICTURE_GAP = 4
+MEGAMINX_ROWS = "\n".join(" ".join(("R--" if i % 2 == 0 else "D--") for i in range(10)) + " U'"
+                           for _ in range(7))
+MAIN_PANEL_BOX = (156, 10, 644, 344)  # the background art's main panel, as a box
+BIG_TIMER_SAMPLES = ["16", "+2", "00.00", "75:00.00", "--:--.--", "DNF"]
+
+
+def scramble_with_picture(main, screen, report):
+    """The scramble's text over its picture: the longest texts of each font in
+    the box above the picture; the picture's box clear of the text, the
+    title and the big timer (drawn there in the other states). Returns the
+    ink of the text drawn and the picture's box."""
+    px, py, pw, ph = main.rect("posScramblePicture")
+    picture = (px, py, px + pw, py + ph)
+    top = SCRAMBLE_OVER_PICTURE_Y
+    height = py - SCRAMBLE_PICTURE_GAP - top
+    area = (171, top, 629, top + height)
+    normal, small = main.font("fntScramble"), main.font("fntScrambleSmall")
+    samples = [("25-move 3x3x3", normal, " ".join(["R2'"] * 25)),
+               ("100-move 7x7x7", small, scramble_7x7()),
+               ("Megaminx rows", small, MEGAMINX_ROWS)]
+    drawn = None
+    for name, font, text in samples:
+        probe = Image.new("RGBA", SCREEN)
+        boxes, lines = font.render_box(probe, 171, top, 458, height, 10, text)
+        ink = union(boxes)
+        report.check(inside(ink, area, font.text_width(" ")) and not overlap(ink, picture),
+                     f"{name} scramble over the picture: {lines} lines in the 458 x {height:g} box, ink {ink}")
+        if drawn is None:
+            font.render_box(screen, 171, top, 458, height, 10, text)
+            drawn = ink
+    big = main.font("fntTimerBig")
+    big.scale = 0.75  # the program sets it
+    for sample in BIG_TIMER_SAMPLES:
+        ink = text_box(big, Image.new("RGBA", SCREEN), 400, 105, ALIGN_CENTER, sample)
+        report.check(not overlap(ink, picture), f"picture {picture} clear of the big timer {sample!r}: ink {ink}")
+    report.check(inside(picture, MAIN_PANEL_BOX), f"picture {picture} inside the main panel {MAIN_PANEL_BOX}")
+    ImageDraw.Draw(screen).rectangle((px, py, px + pw - 1, py + ph - 1), outline=(90, 96, 104, 255))
+    return drawn, picture
+
+
 def timing_screen(pack, report, state):
     """The screen in a timing state, and the rectangles the program draws after
     the time list (and so over the confirmation dialog the time list draws)."""
@@ -327,11 +370,15 @@ def timing_screen(pack, report, state):
     fixed["title"] = text_box(main.font("fntTitle"), screen, 400, 60, ALIGN_CENTER, title)
     if state == "scramble":
         scramble = main.font("fntScramble")
-        boxes, lines = scramble.render_box(screen, 171, 142, 458, 188, 10, scramble_7x7())
-        fixed["scramble"] = union(boxes)
-        report.check(inside(fixed["scramble"], (171, 142, 629, 330), scramble.text_width(" ")),
-                     f"100-move 7x7x7 scramble: {lines} lines in the 458 x 188 box, "
-                     f"ink {fixed['scramble']}")
+        # Without a picture (a puzzle without one, or a text it cannot read)
+        # the text has the whole box.
+        probe = Image.new("RGBA", SCREEN)
+        boxes, lines = scramble.render_box(probe, 171, 142, 458, 188, 10, scramble_7x7())
+        ink = union(boxes)
+        report.check(inside(ink, (171, 142, 629, 330), scramble.text_width(" ")),
+                     f"100-move 7x7x7 scramble without a picture: {lines} lines in the 458 x 188 box, "
+                     f"ink {ink}")
+        fixed["scramble"], fixed["picture"] = scramble_with_picture(main, screen, report)
     else:
         big = main.font("fntTimerBig")
         big.scale = 0.75  # the program sets it
@@ -359,7 +406,7 @@ def timing_screen(pack, report, state):
     # can replace it, and of the mode's name, inside the main panel.
     gear = main.animation("btnSettings").draw_at_position(screen)
     note = (400 - NOTE_MAX_WIDTH / 2, fixed["session"][1], 400 + NOTE_MAX_WIDTH / 2, fixed["session"][3])
-    report.check(not overlap(gear, note) and not overlap(gear, fixed["mode"]) and inside(gear, (156, 10, 644, 344)),
+    report.check(not overlap(gear, note) and not overlap(gear, fixed["mode"]) and inside(gear, MAIN_PANEL_BOX),
                  f"settings gear {gear}: clear of the note {note} and the mode's name, inside the main panel")
 
     for kind, y in enumerate([370, 390, 410, 430, 450, 470, 490], start=1):

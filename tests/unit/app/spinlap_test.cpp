@@ -153,6 +153,48 @@ TEST_F(TimingScreen, StartsOnTheSavedPuzzleWithAScramble) {
     EXPECT_FALSE(m_screen->GetSessionLabel().empty());
 }
 
+TEST_F(TimingScreen, TheScramblesPictureShowsUntilInspectionAndComesBackWithTheNextScramble) {
+    // With the picture's place in the pack, and a dialog-free 3x3x3 screen.
+    m_screen.reset();
+    DestroySingletons();
+    m_engine.files["res/resources"] += "Sprite \"posScramblePicture\" {\n  rect = 171, 194, 458, 144\n}\n";
+    m_screen = std::make_unique<CSpinLap>([this] { return m_clockMs; });
+    // Untextured quads inside the picture's box: its stickers.
+    auto untextured = [this] {
+        int count = 0;
+        for (const Quad& quad : m_engine.quads) {
+            bool inside = !quad.tex;
+            for (const Vertex& v : quad.v) inside = inside && v.x >= 171 && v.x <= 629 && v.y >= 194 && v.y <= 338;
+            if (inside) ++count;
+        }
+        return count;
+    };
+    m_engine.ClearDrawn();
+    Step();
+    const int withPicture = untextured();
+    m_engine.ClearDrawn();
+    Step(kSpace);  // inspection from this frame on
+    EXPECT_EQ(TIMING_INSPECT, m_screen->GetState());
+    const int withoutPicture = untextured();
+    EXPECT_EQ(54, withPicture);
+    EXPECT_EQ(0, withoutPicture);
+    m_engine.heldKeys.insert(kSpace);
+    Step(kSpace);
+    m_engine.heldKeys.erase(kSpace);
+    Step();
+    ASSERT_EQ(TIMING_RUNNING, m_screen->GetState());
+    m_engine.ClearDrawn();
+    Step('a');
+    EXPECT_EQ(TIMING_DONE, m_screen->GetState());
+    EXPECT_EQ(withoutPicture, untextured());
+    const std::string previous = m_screen->GetScrambleText();
+    m_engine.ClearDrawn();
+    Step(kSpace);  // the next scramble
+    EXPECT_EQ(TIMING_SCRAMBLE, m_screen->GetState());
+    EXPECT_NE(previous, m_screen->GetScrambleText());
+    EXPECT_EQ(withPicture, untextured());
+}
+
 TEST_F(TimingScreen, InspectionCountsDownFromSixteenAndReleaseStartsTheSolve) {
     Step(kSpace);
     EXPECT_EQ(m_screen->GetState(), TIMING_INSPECT);

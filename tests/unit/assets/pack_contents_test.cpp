@@ -192,7 +192,7 @@ const std::vector<Script> kScripts = {
       {Kind::Font, "fntVersion"}, {Kind::Sound, "effStart"}, {Kind::Sound, "effGetReady"},
       {Kind::Button, "btnScramble"}, {Kind::Button, "btnMode"}, {Kind::Button, "btnOptions"},
       {Kind::Button, "btnExit"}, {Kind::Layout, "posMode"}, {Kind::Sprite, "sprStatsPanel"},
-      {Kind::Font, "fntStatLabel"}}},
+      {Kind::Font, "fntStatLabel"}, {Kind::Font, "fntScrambleSmall"}, {Kind::Layout, "posScramblePicture"}}},
     {"res/statistics/resources",
      {{Kind::Sprite, "sprBlack"}, {Kind::Sprite, "sprPanel"}, {Kind::Layout, "posTable"},
       {Kind::Layout, "posHistogram"}, {Kind::Layout, "posTrend"}, {Kind::Font, "fntHead"},
