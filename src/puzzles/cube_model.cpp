@@ -1,7 +1,8 @@
 #include "puzzles/cube_model.h"
 
 #include <algorithm>
-#include <sstream>
+
+#include "puzzles/move_tokens.h"
 
 namespace {
 
@@ -60,14 +61,8 @@ int CCubeModel::Sticker(int face, int row, int column) const {
 }
 
 bool CCubeModel::Apply(const std::string& scramble) {
-    std::istringstream tokens(scramble);
     std::vector<Move> moves;
-    std::string token;
-    while (tokens >> token) {
-        Move move{};
-        if (!ParseMove(token, move)) return false;
-        moves.push_back(move);
-    }
+    if (!ReadMoves(scramble, [this](const std::string& token, Move& move) { return ParseMove(token, move); }, &moves)) return false;
     for (const Move& move : moves) Turn(move);
     return true;
 }

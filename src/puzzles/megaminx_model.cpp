@@ -1,8 +1,9 @@
 #include "puzzles/megaminx_model.h"
 
 #include <cmath>
-#include <sstream>
 #include <vector>
+
+#include "puzzles/move_tokens.h"
 
 namespace {
 
@@ -186,14 +187,8 @@ int CMegaminxModel::Sticker(int face, int index) const {
 }
 
 bool CMegaminxModel::Apply(const std::string& scramble) {
-    std::istringstream tokens(scramble);
     std::vector<Move> moves;
-    std::string token;
-    while (tokens >> token) {
-        Move move{};
-        if (!ParseMove(token, move)) return false;
-        moves.push_back(move);
-    }
+    if (!ReadMoves(scramble, ParseMove, &moves)) return false;
     for (Move move : moves) {
         const Permutation& to = Moves()[move];
         std::array<int, kAllStickers> turned{};

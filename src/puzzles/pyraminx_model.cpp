@@ -1,7 +1,8 @@
 #include "puzzles/pyraminx_model.h"
 
-#include <sstream>
 #include <vector>
+
+#include "puzzles/move_tokens.h"
 
 namespace {
 
@@ -111,14 +112,8 @@ int CPyraminxModel::Sticker(int face, int index) const {
 }
 
 bool CPyraminxModel::Apply(const std::string& scramble) {
-    std::istringstream tokens(scramble);
     std::vector<Move> moves;
-    std::string token;
-    while (tokens >> token) {
-        Move move{};
-        if (!ParseMove(token, move)) return false;
-        moves.push_back(move);
-    }
+    if (!ReadMoves(scramble, ParseMove, &moves)) return false;
     for (const Move& move : moves) Turn(move);
     return true;
 }

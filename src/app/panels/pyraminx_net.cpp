@@ -18,42 +18,27 @@ void AddTriangle(PuzzlePicture* picture, const float* xs, const float* ys, uint3
     ShrinkPolygon(&picture->polygons.back(), kKeep);
 }
 
-// A face pointing up, its point at (x, y): rows 0 to 2 from the point, row r
-// holding triangles 0 to 2r, which are numbered r * r + j in reading order.
-void AddFacePointingUp(PuzzlePicture* picture, const CPyraminxModel& pyraminx, int face, float x, float y) {
+// A face with its point at (x, y), pointing up or down. Row r (0 to 2,
+// counted from the point) holds triangles 0 to 2r, the even ones pointing the
+// way the face points. Stickers are numbered in reading order as the net
+// shows the face: top row first, so r * r + j on a face pointing up, and 0..4,
+// 5..7, 8 from the wide row to the point on a face pointing down.
+void AddFace(PuzzlePicture* picture, const CPyraminxModel& pyraminx, int face, float x, float y, bool up) {
+    static const int kFirstIndexDown[3] = {8, 5, 0};
+    const float away = up ? kRowHeight : -kRowHeight;  // from the point towards the wide side
     for (int row = 0; row < 3; ++row) {
-        const float top = y + static_cast<float>(row) * kRowHeight, bottom = top + kRowHeight;
+        const float near = y + static_cast<float>(row) * away, far = near + away;
         for (int j = 0; j <= 2 * row; ++j) {
             float xs[3], ys[3];
-            if (j % 2 == 0) {  // points up, as the face does
+            if (j % 2 == 0) {  // its point towards the face's point, its base away from it
                 const float left = x - static_cast<float>(row + 1) / 2.0f + static_cast<float>(j / 2);
-                xs[0] = left, ys[0] = bottom, xs[1] = left + 1.0f, ys[1] = bottom, xs[2] = left + 0.5f, ys[2] = top;
+                xs[0] = left, ys[0] = far, xs[1] = left + 1.0f, ys[1] = far, xs[2] = left + 0.5f, ys[2] = near;
             } else {
                 const float left = x - static_cast<float>(row) / 2.0f + static_cast<float>(j / 2);
-                xs[0] = left, ys[0] = top, xs[1] = left + 1.0f, ys[1] = top, xs[2] = left + 0.5f, ys[2] = bottom;
+                xs[0] = left, ys[0] = near, xs[1] = left + 1.0f, ys[1] = near, xs[2] = left + 0.5f, ys[2] = far;
             }
-            AddTriangle(picture, xs, ys, kPyraminxColours[pyraminx.Sticker(face, row * row + j)]);
-        }
-    }
-}
-
-// A face pointing down, its point at (x, y): row r (from the point) holds
-// triangles 0 to 2r; reading order starts at the top row, so row 2 is
-// numbered 0..4, row 1 5..7 and the point 8.
-void AddFacePointingDown(PuzzlePicture* picture, const CPyraminxModel& pyraminx, int face, float x, float y) {
-    static const int kFirstIndex[3] = {8, 5, 0};
-    for (int row = 0; row < 3; ++row) {
-        const float bottom = y - static_cast<float>(row) * kRowHeight, top = bottom - kRowHeight;
-        for (int j = 0; j <= 2 * row; ++j) {
-            float xs[3], ys[3];
-            if (j % 2 == 0) {  // points down, as the face does
-                const float left = x - static_cast<float>(row + 1) / 2.0f + static_cast<float>(j / 2);
-                xs[0] = left, ys[0] = top, xs[1] = left + 1.0f, ys[1] = top, xs[2] = left + 0.5f, ys[2] = bottom;
-            } else {
-                const float left = x - static_cast<float>(row) / 2.0f + static_cast<float>(j / 2);
-                xs[0] = left, ys[0] = bottom, xs[1] = left + 1.0f, ys[1] = bottom, xs[2] = left + 0.5f, ys[2] = top;
-            }
-            AddTriangle(picture, xs, ys, kPyraminxColours[pyraminx.Sticker(face, kFirstIndex[row] + j)]);
+            const int index = up ? row * row + j : kFirstIndexDown[row] + j;
+            AddTriangle(picture, xs, ys, kPyraminxColours[pyraminx.Sticker(face, index)]);
         }
     }
 }
@@ -65,10 +50,10 @@ PuzzlePicture PyraminxNet(const CPyraminxModel& pyraminx) {
     // through U at (3, 0); L's and R's points are at half height, D's at the bottom.
     PuzzlePicture picture;
     const float h = 3.0f * kRowHeight;  // a face's height
-    AddFacePointingUp(&picture, pyraminx, PYRAMINX_F, 3.0f, 0.0f);
-    AddFacePointingDown(&picture, pyraminx, PYRAMINX_L, 1.5f, h);
-    AddFacePointingDown(&picture, pyraminx, PYRAMINX_R, 4.5f, h);
-    AddFacePointingDown(&picture, pyraminx, PYRAMINX_D, 3.0f, 2.0f * h);
+    AddFace(&picture, pyraminx, PYRAMINX_F, 3.0f, 0.0f, true);
+    AddFace(&picture, pyraminx, PYRAMINX_L, 1.5f, h, false);
+    AddFace(&picture, pyraminx, PYRAMINX_R, 4.5f, h, false);
+    AddFace(&picture, pyraminx, PYRAMINX_D, 3.0f, 2.0f * h, false);
     FitPictureToOrigin(&picture);
     return picture;
 }
