@@ -72,9 +72,11 @@ TEST(TwistyTimerImport, ReadsQuotedFieldsWithSeparatorsQuotesAndLineBreaks) {
     EXPECT_EQ(result.format, "Twisty Timer backup");
     EXPECT_EQ(Flatten(result.solves), (std::vector<Expected>{
                                           {1, 1600000400, 11230, FLAG_NONE, "R U; F", "said \"wow\""},
-                                          {0, 1600000500, 4560, FLAG_PLUS2, "U F", "two lines"},
+                                          // written as 4560: the file's time has the +2 in it
+                                          {0, 1600000500, 2560, FLAG_PLUS2, "U F", "two lines"},
                                           {1, 1600000450, 25000, FLAG_DNF, "D2", ""},
                                       }));
+    EXPECT_EQ(result.invalid, 1u);  // a +2 of 1500 ms would be a solve of -0.5 s
     ASSERT_EQ(result.skipped.size(), 1u);
     EXPECT_EQ(result.skipped[0], "puzzle \"skewb\" (1 solves): Lapvane has no such puzzle");
 
