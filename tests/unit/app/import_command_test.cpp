@@ -184,7 +184,7 @@ TEST(CommandLineArguments, AreReadStrictly) {
         {{"spinlap", "--stats"}, A::Stats, "", "", false, ""},
         {{"spinlap", "--json", "--stats", "--puzzle", "Mega"}, A::Stats, "", "Mega", true, ""},
         {{"spinlap", "--import"}, A::Wrong, "", "", false, "--import needs a value"},
-        {{"spinlap", "--puzzle", "sq1"}, A::Wrong, "", "", false, "--puzzle goes with --import or --stats"},
+        {{"spinlap", "--puzzle", "sq1"}, A::Wrong, "", "", false, "--puzzle goes with --import, --export or --stats"},
         {{"spinlap", "--import", "a", "--import", "b"}, A::Wrong, "", "", false, "given twice"},
         {{"spinlap", "a.json"}, A::Wrong, "", "", false, "unknown argument \"a.json\""},
         {{"spinlap", "--json"}, A::Wrong, "", "", false, "--json goes with --stats"},
