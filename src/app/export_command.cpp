@@ -1,5 +1,7 @@
 #include "app/export_command.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -29,6 +31,18 @@ const Format* FormatByName(const std::string& name) {
     for (const Format& format : kFormats)
         if (name == format.name) return &format;
     return nullptr;
+}
+
+// The program's own files in the data folder: not even --force writes an
+// export over one of them.
+const char* const kOwnFiles[] = {"spinlap.profile", "spinlap.ini", "spinlap.lock", "spinlap.log"};
+
+// Whether the two paths (through their links) name one existing file.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 size_t PuzzlesWithSolves(const PuzzleSessions& sessions, int only) {
@@ -74,6 +88,14 @@ int ExportFromFolder(const std::string& folder, const std::string& file,
                          ? " (close it, then export again)"
                          : "");
         return 1;
+    }
+
+    for (const char* own : kOwnFiles) {
+        if (SameFile(file, folder + "/" + own)) {
+            std::fprintf(err, "Lapvane: %s is Lapvane's own %s; nothing was written\n",
+                         file.c_str(), own);
+            return 1;
+        }
     }
 
     const std::string profilePath = folder + "/spinlap.profile";

@@ -2,8 +2,8 @@
 // writes the current sessions of the profile in a data folder to FILE, as a
 // csTimer import file or as CSV, and prints a one-line summary. FILE is
 // written whole or not at all, and an existing FILE is never replaced
-// unless `force`. Like the import, it refuses while the program runs on the
-// same folder.
+// unless `force`, nor ever one of the program's own files in the folder.
+// Like the import, it refuses while the program runs on the same folder.
 #pragma once
 
 #include <cstdio>

@@ -157,6 +157,18 @@ TEST_F(ExportCommand, RefusalsLeaveAnExistingFileAsItWas) {
     }
     EXPECT_EQ(Names(m_out.Path()), std::vector<std::string>{"kept.csv"});
 
+    // Not even --force writes over the profile, by its name or a link.
+    const std::string profile = ReadFile(Profile());
+    const std::string link = m_out.File("profile-link");
+    std::filesystem::create_symlink(Profile(), link);
+    for (const std::string& own : {Profile(), link}) {
+        const CommandRun run = Export(m_data.Path(), own, "csv", "", true);
+        EXPECT_EQ(run.code, 1) << own;
+        EXPECT_NE(run.err.find("is Lapvane's own spinlap.profile"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile(Profile()), profile);
+    }
+    std::filesystem::remove(link);
+
     // --force replaces it whole, keeping its permission bits.
     const CommandRun forced = Export(m_data.Path(), file, "csv", "", true);
     EXPECT_EQ(forced.code, 0) << forced.err;
