@@ -1,8 +1,9 @@
 #include "session/export_cstimer.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "puzzles/catalogue.h"
 #include "session/import_cstimer.h"

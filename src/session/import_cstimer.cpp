@@ -129,7 +129,8 @@ bool ReadSolve(const json& solve, Notch* notch) {
 std::vector<std::string> ScramblesOf(const json& list) {
     std::vector<std::string> scrambles;
     for (const json& solve : list)
-        if (solve.is_array() && solve.size() > 1 && solve[1].is_string()) scrambles.push_back(solve[1].get<std::string>());
+        if (solve.is_array() && solve.size() > 1 && solve[1].is_string())
+            scrambles.push_back(solve[1].get<std::string>());
     return scrambles;
 }
 
@@ -139,7 +140,9 @@ int PuzzleOfSession(const SessionInfo& session, const std::string& name, const j
     // csTimer times neither of these: Lapvane's own export gives them its
     // default type and the puzzle's name.
     const int named = PuzzleByName(session.name);
-    if (named == PUZZLE_MASTER_PYRAMORPHINX || named == PUZZLE_MEGA) return named;
+    if ((named == PUZZLE_MASTER_PYRAMORPHINX || named == PUZZLE_MEGA) &&
+        PuzzleOfCsTimerType(session.type) == PUZZLE_3X3X3)
+        return named;
     if (session.typeGiven) return PuzzleOfCsTimerType(session.type);
     const int cube = CubeOfScrambles(ScramblesOf(list));
     if (cube < 0) return PuzzleOfCsTimerType(session.type);

@@ -6,8 +6,8 @@
 // penalty 0, 2000 (+2) or -1 (DNF); ms without the +2; date in Unix seconds.
 // A session without a scramble type is csTimer's default, the 3x3x3, unless
 // its scrambles have the wide moves of a bigger cube (see wide_moves.h). A
-// session named "Master Pyramorphinx" or "Mega" goes to that puzzle, which
-// csTimer has no type for.
+// 3x3x3 session named "Master Pyramorphinx" or "Mega" goes to that puzzle,
+// which csTimer has no type for.
 #pragma once
 
 #include <string>

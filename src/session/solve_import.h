@@ -23,7 +23,7 @@ struct ImportResult {
     std::vector<ImportedSolve> solves;   // in file order
     std::vector<std::string> skipped;    // one line per session or puzzle type left out, with why
     std::vector<std::string> notes;      // one line per session whose puzzle was told from its scrambles
-    size_t invalid = 0;                  // solves left out for an impossible time, date or penalty
+    size_t invalid = 0;  // solves left out for an impossible time, date or penalty (a profile: lines)
 };
 
 // How the solves joined one puzzle's session.

@@ -127,15 +127,19 @@ TEST(CsTimerImport, ASessionWithoutTypeGoesToTheCubeItsWideMovesFit) {
                              "\"session2\":[[[0,9000],\"" + fourByFour + "\",\"\",1600000200]],"
                              "\"session3\":[[[0,9000],\"R U\",\"\",1600000300]],"
                              "\"session4\":[[[0,9000],\"R U\",\"\",1600000400]],"
+                             "\"session5\":[[[0,9000],\"x\",\"\",1600000500]],"
                              "\"properties\":{\"sessionData\":{\"1\":{\"name\":\"big\",\"opt\":{}},"
                              "\"2\":{\"name\":\"typed\",\"opt\":{\"scrType\":\"333\"}},"
-                             "\"4\":{\"name\":\"mega\",\"opt\":{\"scrType\":\"333\"}}}}}";
+                             "\"4\":{\"name\":\"mega\",\"opt\":{\"scrType\":\"333\"}},"
+                             "\"5\":{\"name\":\"Mega\",\"opt\":{\"scrType\":\"clkwca\"}}}}}";
     const ImportResult result = Read(text);
     std::vector<int> puzzles;
     for (const ImportedSolve& solve : result.solves) puzzles.push_back(solve.puzzle);
     // A named type stands; a session with no data at all is csTimer's 3x3x3;
-    // a session named after a puzzle csTimer lacks goes to it.
+    // a 3x3x3 session named after a puzzle csTimer lacks goes to it, but a
+    // Clock session of that name is still a Clock.
     EXPECT_EQ(puzzles, (std::vector<int>{2, 2, 1, 1, 10}));
+    EXPECT_EQ(result.skipped.size(), 1u);
     ASSERT_EQ(result.notes.size(), 1u);
     EXPECT_EQ(result.notes[0],
               "session \"big\" names no scramble type; its scrambles have the wide moves of the 4x4x4, so its "
