@@ -1,6 +1,7 @@
 #include "session/import_profile.h"
 
 #include <string_view>
+#include <utility>
 
 #include "puzzles/catalogue.h"
 #include "session/solve_import.h"
@@ -49,10 +50,19 @@ bool ReadProfile(const std::string& text, int forcedPuzzle, ImportResult* result
     CStorage storage;
     storage.Parse(WithoutByteOrderMark(text), sessions);
     result->invalid += storage.GetUnusedLines();
-    for (int puzzle = 0; puzzle < kPuzzleCount; ++puzzle)
-        for (const Notch& notch : sessions[puzzle].notches)
-            result->solves.push_back(
-                ImportedSolve{forcedPuzzle >= 0 ? forcedPuzzle : puzzle, notch});
+    // The profile's reader keeps what the program itself could have
+    // written; a copy from elsewhere is held to the rules of every import.
+    for (int puzzle = 0; puzzle < kPuzzleCount; ++puzzle) {
+        for (const Notch& notch : sessions[puzzle].notches) {
+            ImportedSolve solve{forcedPuzzle >= 0 ? forcedPuzzle : puzzle, Notch()};
+            if (importing::MakeNotch(static_cast<double>(notch.time) * 1000.0,
+                                     static_cast<double>(notch.date), notch.flag,
+                                     notch.scramble.str(), notch.comments.str(), &solve.notch))
+                result->solves.push_back(std::move(solve));
+            else
+                ++result->invalid;
+        }
+    }
     if (result->solves.empty() && storage.GetUnusedLines() > 0) {
         *error = "not a Lapvane profile: none of its lines is a solve";
         return false;

@@ -174,12 +174,13 @@ TEST(ProfileImport, ReadsACopyOfTheProfileAndMergesItOnce) {
     const PuzzleMergeCounts again = MergeImport(Read(text).solves, there);
     EXPECT_EQ(again[1].added + again[8].added, 0u);
 
-    // A byte order mark, CR LF line ends, a damaged line, a solve alone
-    // without the header: what an editor or a sync tool may leave.
-    const ImportResult edited = Read("\xEF\xBB\xBF; a comment\r\n3X3X3 = 100 10.5 0\r\n3X3X3 = a\r\n3X3X3 = \r\n"
+    // A byte order mark, CR LF line ends, a damaged line, a solve before
+    // 1970, a tab: what an editor or a sync tool may leave.
+    const ImportResult edited = Read("\xEF\xBB\xBF; a comment\r\n3X3X3 = 100 10.5 0\r\n3X3X3 = a\r\n3X3X3 = x\tb\r\n"
+                                     "3X3X3 = -5 1 0\n3X3X3 = b\n3X3X3 = \n"
                                      "3X3X3 = not a solve\r\n");
-    EXPECT_EQ(Flatten(edited.solves), (std::vector<Expected>{{1, 100, 10500, FLAG_NONE, "a", ""}}));
-    EXPECT_EQ(edited.invalid, 1u);
+    EXPECT_EQ(Flatten(edited.solves), (std::vector<Expected>{{1, 100, 10500, FLAG_NONE, "a", "x b"}}));
+    EXPECT_EQ(edited.invalid, 2u);
     EXPECT_EQ(Read("MEGA = 5 1 0\nMEGA = x\nMEGA = y\n", 3).solves.at(0).puzzle, 3);
 
     ImportResult none;
