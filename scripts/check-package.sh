@@ -49,8 +49,7 @@ appstreamcli validate --no-net "$work"/root/usr/share/metainfo/*.metainfo.xml
 
 echo "== lintian"
 # --fail-on error: warnings are listed here and in the docs, not fatal.
-lintian --fail-on error --no-tag-display-limit "$deb" | tee "$work/lintian.txt" || fail "lintian found errors"
-grep -q '^E: ' "$work/lintian.txt" && fail "lintian found errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors"
 
 echo "== control files"
 controls=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^$' | sort | tr '\n' ' ')
@@ -105,7 +104,8 @@ data=$home/.local/share/spinlap
     kill -TERM $program
     wait $program || exit 1
     $focused || { echo "no window" >&2; exit 1; }
-    [ -n "$shot" ] || { echo "no screenshot in $1" >&2; exit 1; }' check "$data" \
+    [ -n "$shot" ] || { echo "no screenshot in $1" >&2; exit 1; }
+    echo "Ctrl+S saved $shot"' check "$data" \
   || fail "the installed program did not open its window, take a screenshot and close cleanly"
 [ -s "$data/spinlap.log" ] || fail "no log in $data"
 [ -f "$data/spinlap.ini" ] || fail "no settings written to $data at exit"

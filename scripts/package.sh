@@ -26,8 +26,9 @@ esac
 scripts/setup.sh
 
 build=build-release
+# Laid out as a source package's build tree, as dpkg-shlibdeps expects it.
 stage=$PWD/$build/deb
-root=$stage/root
+root=$stage/debian/lapvane
 
 # Debian's hardening flags; CMake reads no CPPFLAGS, so they join the compile flags.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
@@ -40,11 +41,13 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=
 cmake --build "$build" -j"$(nproc)"
 
 rm -rf "$stage"
-DESTDIR="$root" cmake --install "$build" --strip >/dev/null
+DESTDIR="$root" cmake --install "$build" >/dev/null
 
 # The version comes from the program, which has it from CMakeLists.txt; the
 # release list the build wrote must name the same version, and gives its date.
 program=$(find "$root/usr/lib" -path '*/lapvane/spinlap' -type f)
+# Stripped as Debian's own packages are: no symbols, no compiler notes.
+strip --remove-section=.comment --remove-section=.note "$program"
 version=$("$program" --version | sed -n 's/^Lapvane //p')
 release=$(grep -o -m 1 '<release version="[^"]*" date="[^"]*"' \
   "$root/usr/share/metainfo/org.lapvane.Lapvane.metainfo.xml")
@@ -71,16 +74,15 @@ EOF
 gzip -9n <"$stage/changelog" >"$doc/changelog.gz"
 gzip -9n "$root"/usr/share/man/man1/lapvane.1
 
-# Depends: what the program links to, as dpkg-shlibdeps finds it (it wants a
-# source package's control file to run in), and what the engine loads with
-# dlopen at run time: SDL_mixer for the sounds. Mesa's GL driver, the other
-# library loaded at run time, comes with libgl1's own dependencies.
-mkdir -p "$stage/source/debian"
-printf 'Source: lapvane\n\nPackage: lapvane\nArchitecture: any\n' >"$stage/source/debian/control"
-linked=$(cd "$stage/source" && dpkg-shlibdeps -O "-e$program" | sed -n 's/^shlibs:Depends=//p')
-depends="$linked, libsdl-mixer1.2"
+# Depends: what the program links to, as dpkg-shlibdeps finds it, and what
+# is loaded at run time with dlopen, which it cannot see: SDL_mixer, which the
+# engine opens for the sounds, and libGL.so.1, which SDL opens for the
+# window's OpenGL context (libgl1 brings Mesa's GLX and drivers with it).
+mkdir -p "$root/DEBIAN"  # where dpkg-shlibdeps sees the package's root
+printf 'Source: lapvane\n\nPackage: lapvane\nArchitecture: any\n' >"$stage/debian/control"
+linked=$(cd "$stage" && dpkg-shlibdeps -O "-e${program#"$stage"/}" | sed -n 's/^shlibs:Depends=//p')
+depends="$linked, libgl1, libsdl-mixer1.2"
 
-mkdir -p "$root/DEBIAN"
 (cd "$root" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$root/DEBIAN/md5sums"
 cat >"$root/DEBIAN/control" <<EOF
 Package: lapvane
