@@ -26,11 +26,15 @@ fail() {
   exit 1
 }
 
+# Installed, or left half-way by a failed install: anything dpkg -r would remove.
 installed() {
-  dpkg-query -W -f='${Status}' lapvane 2>/dev/null | grep -q "installed"
+  local status
+  status=$(dpkg-query -W -f='${db:Status-Status}' lapvane 2>/dev/null || true)
+  [ -n "$status" ] && [ "$status" != not-installed ] && [ "$status" != config-files ]
 }
 
-work=$(mktemp -d)
+# Under /tmp, which every user may pass through: nobody runs the program in it.
+work=$(mktemp -d /tmp/lapvane-check.XXXXXX)
 we_installed=false
 cleanup() {
   if $we_installed && installed; then $sudo_cmd dpkg -r lapvane >/dev/null || true; fi
@@ -48,7 +52,7 @@ echo "== appstreamcli validate --no-net"
 appstreamcli validate --no-net "$work"/root/usr/share/metainfo/*.metainfo.xml
 
 echo "== lintian"
-# --fail-on error: warnings are listed here and in the docs, not fatal.
+# --fail-on error: warnings are printed for the reader, not fatal.
 lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors"
 
 echo "== control files"
@@ -70,11 +74,11 @@ echo "== the installed program, as an ordinary user under Xvfb"
 # alone. Run as root, the check runs the program as nobody: the program's
 # folder must be read-only to it, as it is to every user of the package.
 home=$work/home
-mkdir -p "$home"
+mkdir -p "$home" "$work/tmp"
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
   chmod 755 "$work"
-  chown nobody:nogroup "$home"
+  chown nobody:nogroup "$home" "$work/tmp"
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 data=$home/.local/share/spinlap
@@ -82,8 +86,9 @@ data=$home/.local/share/spinlap
 # replace its window while it sets the video mode), takes a screenshot with
 # Ctrl+S (again if no frame saw the tap), and closes the program with SIGTERM
 # as a desktop session would at logout.
-"${as_user[@]}" env -u USERPROFILE -u XDG_DATA_HOME HOME="$home" SDL_AUDIODRIVER=dummy \
-  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
+# Bounded: a program that ignores SIGTERM fails the check instead of holding it.
+"${as_user[@]}" env -u USERPROFILE -u XDG_DATA_HOME HOME="$home" TMPDIR="$work/tmp" SDL_AUDIODRIVER=dummy \
+  timeout -k 10 180 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
     lapvane & program=$!
     focused=false
     for _ in $(seq 100); do
@@ -109,7 +114,7 @@ data=$home/.local/share/spinlap
   || fail "the installed program did not open its window, take a screenshot and close cleanly"
 [ -s "$data/spinlap.log" ] || fail "no log in $data"
 [ -f "$data/spinlap.ini" ] || fail "no settings written to $data at exit"
-if grep -E '\(EE\)|EE:' "$data/spinlap.log"; then fail "the installed program logged errors"; fi
+if grep -m 20 -E '\(EE\)|EE:' "$data/spinlap.log"; then fail "the installed program logged errors"; fi
 written=$(find "$home" -mindepth 1 -not -path "$data" -not -path "$data/*" -not -path "$home/.local" \
   -not -path "$home/.local/share")
 [ -z "$written" ] || fail "the program wrote outside its data folder: $written"
