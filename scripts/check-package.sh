@@ -9,8 +9,9 @@
 #     with its pack, saves a screenshot, writes only in the per-user data
 #     folder, and closes cleanly on SIGTERM;
 #   - dpkg -r leaves none of its files behind, and the user's data in place.
-# Needs root for dpkg (sudo otherwise), and a machine where lapvane is not
-# installed: it will not replace or remove a user's copy.
+# Needs root for dpkg (sudo otherwise). On a machine where lapvane is
+# installed already, it stops before dpkg -i: it never replaces or removes a
+# user's copy.
 set -euo pipefail
 
 if [ $# -ne 1 ] || [ ! -f "$1" ]; then
@@ -60,7 +61,11 @@ controls=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^
 [ "$controls" = "control md5sums " ] || fail "unexpected control files: $controls"
 
 echo "== dpkg -i"
-installed && fail "lapvane is installed on this machine already; remove it first"
+if installed; then
+  echo "Not installed, started or removed: lapvane is installed on this machine already" \
+       "(the user's copy is left alone; remove it to run these checks)"
+  exit 0
+fi
 we_installed=true
 $sudo_cmd dpkg -i "$deb"
 
