@@ -15,6 +15,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
   # sanitizers and fuzzing
   clang libclang-rt-14-dev
+  # the Debian package and its checks
+  dpkg-dev lintian desktop-file-utils appstream
 )
 
 missing=()

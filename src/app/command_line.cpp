@@ -11,6 +11,7 @@ const char* const kUsage =
     "       spinlap --scrambles PUZZLE [--count N] [--kind classic|wca]\n"
     "                                            print N scrambles of PUZZLE, one a line, and exit\n"
     "       spinlap --help                       show this text\n"
+    "       spinlap --version                    print the version and exit\n"
     "\n"
     "FILE is a csTimer export (\"Export to file\"), a Twisty Timer backup (CSV) or a\n"
     "Lapvane profile (spinlap.profile from another machine); the format is told from\n"
@@ -24,6 +25,8 @@ const char* const kUsage =
     "It only reads, so it also works while the timer runs.\n"
     "--scrambles takes the names --puzzle takes; N is 1 (the default) to 100000; the\n"
     "kind is the timer's setting unless --kind says otherwise.\n";
+
+const char* const kVersionLine = "Lapvane " LAPVANE_VERSION "\n";
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine line;
@@ -39,6 +42,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         const std::string argument = argv[at];
         if (argument == "--help" || argument == "-h") {
             line.action = CommandLine::Action::Help;
+            return line;
+        }
+        if (argument == "--version") {
+            line.action = CommandLine::Action::Version;
             return line;
         }
         if (argument == "--import" || argument == "--export" || argument == "--puzzle" || argument == "--format") {

@@ -5,7 +5,7 @@
 #include <string>
 
 struct CommandLine {
-    enum class Action { Run, Help, Import, Export, Stats, Scrambles, Wrong };
+    enum class Action { Run, Help, Version, Import, Export, Stats, Scrambles, Wrong };
     Action action = Action::Run;
     std::string file;    // Import: the file to read; Export: the file to write
     std::string puzzle;  // Import, Export, Stats: --puzzle NAME, empty when not given
@@ -22,3 +22,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The usage text of --help.
 extern const char* const kUsage;
+
+// The line --version prints: the program's name and the project's version.
+extern const char* const kVersionLine;

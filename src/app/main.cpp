@@ -5,7 +5,7 @@
 // `--import FILE` adds another timer's solves to the profile instead,
 // `--export FILE` writes them out for another timer or a spreadsheet, and
 // `--stats` prints the session's statistics, all without a window; `--help`
-// tells how.
+// tells how and `--version` which version this is.
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
     const CommandLine line = ParseCommandLine(argc, argv);
     switch (line.action) {
     case CommandLine::Action::Help: std::fputs(kUsage, stdout); return 0;
+    case CommandLine::Action::Version: std::fputs(kVersionLine, stdout); return 0;
     case CommandLine::Action::Wrong: std::fprintf(stderr, "Lapvane: %s\n%s", line.error.c_str(), kUsage); return 2;
     case CommandLine::Action::Import: return Import(line);
     case CommandLine::Action::Export: return Export(line);

@@ -27,6 +27,10 @@ std::string UserDataBase() {
     return std::string();
 }
 
+bool CanWriteIn(const std::string& path) {
+    return !path.empty() && access(path.c_str(), W_OK | X_OK) == 0;
+}
+
 bool MakeFolders(const std::string& path) {
     if (path.empty()) return false;
     for (size_t i = 1; i <= path.size(); ++i) {

@@ -14,6 +14,9 @@ std::string ExecutableFolder();
 // Empty when none of them is usable.
 std::string UserDataBase();
 
+// True when this process may create files in the folder `path`.
+bool CanWriteIn(const std::string& path);
+
 // Creates `path` and its missing parents with mode 0700. True when the folder
 // exists afterwards.
 bool MakeFolders(const std::string& path);

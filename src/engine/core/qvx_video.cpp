@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/qvx_main.h"
+#include "platform/folders.h"
 
 namespace {
 
@@ -252,7 +253,11 @@ void QVX_main::System_SaveScreenshot(const char* file) {
         std::snprintf(name, sizeof(name), "shot-%.4d.%.2d.%.2d-%.2d%.2d%.2d.bmp",
                       local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                       local.tm_min, local.tm_sec);
-        path = m_exeFolder + name;
+        // Beside the program, where a build or an unpacked copy keeps it;
+        // an installed program's folder is not the user's to write, so its
+        // shots go to the per-user folder instead.
+        const bool besideProgram = m_userFolder.empty() || platform::CanWriteIn(m_exeFolder);
+        path = (besideProgram ? m_exeFolder : m_userFolder + "/") + name;
     }
     if (m_render.recording) {
         // Inside a frame: what it drew so far, as before.

@@ -179,6 +179,8 @@ TEST(CommandLineArguments, AreReadStrictly) {
         {{"spinlap"}, A::Run, "", "", false, ""},
         {{"spinlap", "--help"}, A::Help, "", "", false, ""},
         {{"spinlap", "--stats", "--help"}, A::Help, "", "", false, ""},
+        {{"spinlap", "--version"}, A::Version, "", "", false, ""},
+        {{"spinlap", "--json", "--version"}, A::Version, "", "", false, ""},
         {{"spinlap", "--import", "a.json"}, A::Import, "a.json", "", false, ""},
         {{"spinlap", "--puzzle", "sq1", "--import", "b.csv"}, A::Import, "b.csv", "sq1", false, ""},
         {{"spinlap", "--stats"}, A::Stats, "", "", false, ""},

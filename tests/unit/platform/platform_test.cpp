@@ -85,6 +85,23 @@ TEST(Platform, MakeFoldersCreatesParentsPrivatelyAndAcceptsExisting) {
     std::system(("rm -rf " + std::string(pattern)).c_str());
 }
 
+// Decides where an unnamed screenshot goes: an installed program's folder is
+// read-only for its user.
+TEST(Platform, CanWriteInAnExistingFolderThatAllowsIt) {
+    char pattern[] = "/tmp/lapvane-platform-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    EXPECT_TRUE(platform::CanWriteIn(folder));
+    EXPECT_TRUE(platform::CanWriteIn(folder + "/"));
+    EXPECT_FALSE(platform::CanWriteIn(folder + "/missing"));
+    EXPECT_FALSE(platform::CanWriteIn(""));
+    // Read-only to everyone but root, who may still write there.
+    ASSERT_EQ(chmod(pattern, 0500), 0);
+    EXPECT_EQ(platform::CanWriteIn(folder), geteuid() == 0);
+    chmod(pattern, 0700);
+    rmdir(pattern);
+}
+
 // A started program is never this process's child once Spawn returns, so
 // however often the logos are clicked, no finished child is left behind as a
 // zombie. A program that cannot be started is reported as such.
