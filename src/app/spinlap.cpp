@@ -222,7 +222,13 @@ void CSpinLap::Save() { m_profile->Save(); }
 void CSpinLap::HandleButton(int id) {
     switch (id) {
     case kScramble: NewScramble(); break;
-    case kOptions: m_confirmation->Show(kAskExport, "Export session to HTML and start new one?"); break;
+    case kOptions:
+        // With nothing to export there is nothing to ask.
+        if (TotalSolves() == 0)
+            m_note->Show("Nothing to export");
+        else
+            m_confirmation->Show(kAskExport, "Export session to HTML and start new one?");
+        break;
     case kExit: m_confirmation->Show(kAskExit, "Exit from timer?"); break;
     case kMode: NextMode(); break;
     case kSettings: OpenSettings(); break;
@@ -230,12 +236,16 @@ void CSpinLap::HandleButton(int id) {
     }
 }
 
-void CSpinLap::ExportSession() {
+size_t CSpinLap::TotalSolves() const {
     size_t solves = 0;
     for (const PuzzleSession& session : m_profile->GetSessions()) solves += session.notches.size();
+    return solves;
+}
+
+void CSpinLap::ExportSession() {
     // An empty session has no page to write; starting it anew would only
     // move its start, so it is left exactly as it is.
-    if (solves == 0) {
+    if (TotalSolves() == 0) {
         m_note->Show("Nothing to export");
         return;
     }

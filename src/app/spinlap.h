@@ -109,6 +109,7 @@ private:
     void HandleButton(int id);
     // A WCA scramble the worker has written takes its place on the screen.
     void TakeScramble();
+    size_t TotalSolves() const;  // of every puzzle's current session
     // The picture is shown with a scramble that is ready, until inspection.
     bool ShowsScramblePicture() const;
     void RenderScramble();

@@ -738,6 +738,38 @@ TEST_F(TimingScreen, ExportNotesThePageOrThatThereWasNothingToExport) {
     EXPECT_EQ(CProfileData::Instance()->GetCount(), 0);
 }
 
+TEST_F(TimingScreen, TheExportButtonOnAnEmptySessionSaysSoWithoutAsking) {
+    m_screen.reset();
+    DestroySingletons();
+    m_engine.files["res/resources"] +=
+        "Animation \"btnOptions\" {\n  texture = \"buttons.png\"\n  rect = 0, 0, 112, 34\n"
+        "  frames = 3\n  position = 405, 544\n}\n";
+    m_screen = std::make_unique<CSpinLap>([this] { return m_clockMs; });
+    auto clickExport = [this] {
+        m_engine.cursorX = 460.0f;
+        m_engine.cursorY = 560.0f;
+        m_engine.heldKeys.insert(KEY_MOUSE_LEFT);
+        Step(KEY_MOUSE_LEFT);
+        m_engine.heldKeys.erase(KEY_MOUSE_LEFT);
+        Step();
+    };
+    Step();
+    clickExport();
+    EXPECT_FALSE(CDialogConfirmation::Instance()->IsVisible());
+    EXPECT_EQ("Nothing to export", m_screen->GetNote().GetText());
+    EXPECT_EQ(0, ExportedPages());
+
+    // With a solve, the question comes first.
+    m_engine.cursorX = 790.0f;
+    m_engine.cursorY = 590.0f;
+    Steps(200);  // the note's time runs out
+    StartSolve();
+    Step('a');
+    clickExport();
+    EXPECT_TRUE(CDialogConfirmation::Instance()->IsVisible());
+    EXPECT_EQ(CSpinLap::kAskExport, CDialogConfirmation::Instance()->GetKind());
+}
+
 TEST_F(TimingScreen, CommentTypedForTheLastSolveIsStoredAndSaved) {
     StartSolve();
     Step('a');
