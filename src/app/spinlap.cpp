@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "app/panels/chart.h"
 #include "app/panels/notches.h"
@@ -31,6 +32,7 @@
 #include "helpers/qvxxFont/qvxFontX.h"
 #include "helpers/text_align.h"
 #include "platform/clock.h"
+#include "platform/folders.h"
 #include "puzzles/wca_forms.h"
 #include "resources/resource_manager.h"
 #include "session/human_time.h"
@@ -267,12 +269,24 @@ void CSpinLap::ExportSession() {
 }
 
 void CSpinLap::SaveScreenshot() {
-    m_engine->System_SaveScreenshot(nullptr);
+    // Pictures go where the desktop keeps them; without such a folder, into
+    // the data folder, beside the profile (the program's own folder may not
+    // be the user's to write).
+    std::string folder = platform::PicturesFolder();
+    if (folder.empty() || !platform::MakeFolders(folder)) {
+        const char* data = m_engine->System_GetText(STATE_USER_FOLDER);
+        folder = data ? data : "";
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const std::string path = folder + "/" + ScreenshotFileName(std::time(nullptr));
+    m_engine->System_SaveScreenshot(path.c_str());
     const char* written = m_engine->System_GetText(STATE_LAST_SCREENSHOT);
-    if (written && *written)
-        m_note->Show(std::string("Screenshot saved: ") + FileName(written));
-    else
-        m_note->Show("Screenshot could not be saved");
+    if (written && *written) {
+        m_note->Show(std::string("Screenshot saved: ") + written);
+    } else {
+        const char* why = m_engine->System_GetText(STATE_SCREENSHOT_ERROR);
+        m_note->Show(std::string("Screenshot could not be saved: ") + (why && *why ? why : "unknown reason"));
+    }
 }
 
 bool CSpinLap::CanChangeMode() const {
