@@ -459,6 +459,7 @@ bool CSpinLap::Frame() {
     // Shortcuts, whatever is open: the keys above never see them as plain keys.
     const CShortcuts::Actions shortcuts = m_shortcuts.Update(*m_engine);
     if (shortcuts.screenshot) SaveScreenshot();
+    if (shortcuts.scaleInFullScreen) m_note->Show("The window scale applies in a window (Alt+Enter)");
     if (shortcuts.quit) return true;
 
     // What the resting pointer does, once everything else has had the

@@ -635,6 +635,14 @@ TEST_F(TimingScreen, CtrlPlusAndCtrlMinusStepTheWindowScaleWithinOneToThree) {
     m_engine.heldKeys.clear();
     Step('-');
     EXPECT_EQ(m_engine.numbers[STATE_SCREEN_SCALE], 300);
+
+    // In full screen neither changes anything, and the note says why.
+    m_engine.flags[STATE_WINDOWED] = false;
+    m_engine.heldKeys = {KEY_ANY_CTRL, 306};
+    Step('-');
+    EXPECT_EQ(m_engine.numbers[STATE_SCREEN_SCALE], 300);
+    EXPECT_FALSE(m_engine.flags[STATE_WINDOWED]);
+    EXPECT_EQ("The window scale applies in a window (Alt+Enter)", m_screen->GetNote().GetText());
 }
 
 TEST_F(TimingScreen, ExportOnYesWritesThePageAndStartsANewSession) {
