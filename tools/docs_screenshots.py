@@ -65,7 +65,7 @@ def main():
         # forward arrow.
         app.key("o")
         app.key("Down")
-        app.point(584, 262)
+        app.point(584, 240)
         shot("settings")
         app.key("Escape")
         app.point(420, 300)

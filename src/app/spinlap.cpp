@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "app/hold_to_arm.h"
 #include "app/panels/chart.h"
 #include "app/panels/notches.h"
 #include "app/panels/notches_tooltip.h"
@@ -62,10 +63,10 @@ constexpr uint32_t kYellow = 0xFFFFFF00;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 // The big timer's colour tells the attempt's stage: red while inspecting,
 // yellow when ready to start, white for the running clock and the result.
-uint32_t TimerColour(TimingState state) {
+uint32_t TimerColour(TimingState state, bool armed) {
     switch (state) {
     case TIMING_INSPECT: return kRed;
-    case TIMING_READY: return kYellow;
+    case TIMING_READY: return armed ? kYellow : kRed;  // held, but not yet for the hold to arm
     default: return kWhite;
     }
 }
@@ -132,6 +133,8 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
         m_engine->Log_Write("(WW) Settings: scrambles = \"%s\" is not classic or wca; using classic",
                             scramblesText ? scramblesText : "");
 
+    m_timing.SetHoldToArm(hold_to_arm::Read(*m_engine));
+
     m_clock = clock ? std::move(clock) : CProfile::Clock(platform::MonotonicMs);
     m_lastFrameMs = m_clock();
     const char* folder = m_engine->System_GetText(STATE_USER_FOLDER);
@@ -166,6 +169,7 @@ CSpinLap::~CSpinLap() {
     m_engine->Ini_WriteText("general", "inspection", InspectionModeKey(m_timing.GetMode()));
     m_engine->Ini_WriteText("general", "statistics", StatisticsModeKey(m_statistics));
     m_engine->Ini_WriteText("general", "scrambles", ScrambleKindKey(m_scrambleKind));
+    hold_to_arm::Write(*m_engine, m_timing.GetHoldToArm());
     m_settings.reset();
     m_picture.reset();
     m_note.reset();
@@ -204,6 +208,12 @@ void CSpinLap::TakeScramble() {
         m_scramble.SetText(std::move(text));
         m_scramblePending = false;
     }
+}
+
+void CSpinLap::SetHoldToArm(float seconds) {
+    m_timing.SetHoldToArm(seconds);
+    hold_to_arm::Write(*m_engine, seconds);
+    WriteSettingsNow(*m_engine);
 }
 
 void CSpinLap::SetScrambleKind(ScrambleKind kind) {
@@ -511,6 +521,7 @@ void CSpinLap::StepTiming(float dt, float realDt, bool dialogOpen) {
     events.spaceUp = m_engine->Input_IsUp(KEY_SPACE);
     events.spaceUpMs = m_engine->Input_ReleaseTime(KEY_SPACE);
     events.scrambleShown = !m_scramblePending;
+    events.nowMs = m_lastFrameMs;  // this frame's reading of the clock
     // A Space that came while the scramble was being written is not lost:
     // the attempt begins as the scramble appears, from that press.
     const bool space = events.pressedPlain && events.pressedKey == KEY_SPACE && !events.dialogOpen;
@@ -529,6 +540,7 @@ void CSpinLap::StepTiming(float dt, float realDt, bool dialogOpen) {
 
 void CSpinLap::CarryOut(const TimingOutcome& outcome) {
     if (outcome.attemptBegan) m_puzzles->SetEnabled(false);
+    if (outcome.attemptWithdrawn) m_puzzles->SetEnabled(true);
     if (outcome.beep) m_engine->Sound_Play(m_effGetReady);
     if (outcome.solveStarted) {
         const char* scramble = m_scramble.GetText().c_str();
@@ -585,7 +597,7 @@ void CSpinLap::Render() {
         m_fntTimerSmall->RenderTextF(kCentreX, kSessionY, 2, "Session: %s", m_sessionLabel.c_str());
 
     const TimingState state = m_timing.GetState();
-    if (m_fntTimerBig) m_fntTimerBig->SetColor(TimerColour(state));
+    if (m_fntTimerBig) m_fntTimerBig->SetColor(TimerColour(state, m_timing.IsArmed()));
     switch (state) {
     case TIMING_SCRAMBLE:
         if (m_fntTitle) m_fntTitle->RenderText(kCentreX, kTitleY, 2, "SCRAMBLE");

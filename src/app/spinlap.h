@@ -97,6 +97,9 @@ public:
     // Stores the kind at once; between attempts the scramble shown is made
     // anew in that kind.
     void SetScrambleKind(ScrambleKind kind);
+    // Seconds Space must be held before the timer is ready (0: off); stored at once.
+    void SetHoldToArm(float seconds);
+    float GetHoldToArm() const { return m_timing.GetHoldToArm(); }
     // True while a WCA scramble is being written (Space waits for it).
     bool IsScramblePending() const { return m_scramblePending; }
     void SetStatisticsMode(StatisticsMode mode);
