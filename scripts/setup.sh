@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Lapvane
-# needs. Safe to run again: it only calls apt-get when something is missing.
+# Installs every Debian package that building and running Lapvane needs, and
+# with --tests also what testing it needs. Safe to run again: it only calls
+# apt-get when something is missing.
 set -euo pipefail
 
 packages=(
@@ -11,13 +12,17 @@ packages=(
   nlohmann-json3-dev
   # the pack
   zip fonts-dejavu-core python3 python3-pil
-  # tests
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
-  # sanitizers and fuzzing
-  clang libclang-rt-14-dev
-  # the Debian package and its checks
-  dpkg-dev lintian desktop-file-utils appstream
 )
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(
+    # tests
+    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
+    # sanitizers and fuzzing
+    clang libclang-rt-14-dev
+    # the Debian package and its checks
+    dpkg-dev lintian desktop-file-utils appstream
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

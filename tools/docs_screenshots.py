@@ -14,7 +14,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../tests/e2e"))
-from lapvane import Display, Install, Lapvane, resource_center  # noqa: E402
+from lapvane import Display, Lapvane, resource_center  # noqa: E402
 
 KEYS = ["2X2X2", "3X3X3", "4X4X4", "5X5X5", "6X6X6", "7X7X7", "SQUARE-1", "PYRAMINX",
         "MASTER PYRAMORPHINX", "MEGAMINX", "MEGA"]
@@ -47,8 +47,7 @@ def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "../build")
     out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(HERE, "../docs/screenshots")
     os.makedirs(out, exist_ok=True)
-    # A private copy of the program: Ctrl+S writes its picture beside it.
-    with Install(build) as install, Lapvane(build, program_dir=install.path) as app:
+    with Lapvane(build) as app:
         app.write("spinlap.profile", seeded_profile())
         app.start()
         geometry = app.xdotool("getwindowgeometry", app.window).stdout
@@ -66,7 +65,7 @@ def main():
         # forward arrow.
         app.key("o")
         app.key("Down")
-        app.point(584, 262)
+        app.point(584, 240)
         shot("settings")
         app.key("Escape")
         app.point(420, 300)

@@ -114,16 +114,16 @@ DIALOG_BUTTON_BOTTOM_MARGIN = 14
 # value between two arrows on the right. The script declares the first row's
 # places; the program moves them down for the others. Drawn last of all, so
 # nothing is drawn over it.
-SETTINGS_ROWS = 4
-SETTINGS_DIALOG = (180, 146, 440, 308)
+SETTINGS_ROWS = 5
+SETTINGS_DIALOG = (180, 124, 440, 352)
 SETTINGS_ROW_PITCH = 44
-SETTINGS_CHOSEN = (196, 196, 408, 44)       # sprChosen: the chosen row's mark, the first row's place
-SETTINGS_LABEL = (212, 196, 170, 44)        # textBox: the first row's label
+SETTINGS_CHOSEN = (196, 174, 408, 44)       # sprChosen: the chosen row's mark, the first row's place
+SETTINGS_LABEL = (212, 174, 170, 44)        # textBox: the first row's label
 SETTINGS_ARROW_SIZE = (28, 28)
-SETTINGS_BACK = (386, 204)                  # btnBack: the first row's
-SETTINGS_VALUE = (418, 196, 148, 44)        # posValue: the first row's value
-SETTINGS_FORWARD = (570, 204)               # btnForward: the first row's
-SETTINGS_HINT_Y = 388                       # the keys, in the art, under the rows
+SETTINGS_BACK = (386, 182)                  # btnBack: the first row's
+SETTINGS_VALUE = (418, 174, 148, 44)        # posValue: the first row's value
+SETTINGS_FORWARD = (570, 182)               # btnForward: the first row's
+SETTINGS_HINT_Y = 410                       # the keys, in the art, under the rows
 SETTINGS_CLOSE = ("btnClose", "Close", 345)
 
 # ---- Tooltip cards (res/tooltip/*.res) -------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/hold_to_arm.h"
 #include "app/inspection_mode.h"
 #include "app/scramble_kind.h"
 #include "app/settings_file.h"
@@ -77,8 +78,20 @@ SettingsRow ScaleRow(QVX& engine) {
     return row;
 }
 
+SettingsRow HoldToArmRow(CSpinLap& screen) {
+    SettingsRow row;
+    row.label = "Hold to arm";
+    for (int step = 0; step < hold_to_arm::kSteps; ++step)
+        row.values.push_back(hold_to_arm::ToLabel(hold_to_arm::OfStep(step)));
+    row.wraps = false;
+    row.current = [&screen] { return hold_to_arm::ToStep(screen.GetHoldToArm()); };
+    row.choose = [&screen](int step) { screen.SetHoldToArm(hold_to_arm::OfStep(step)); };
+    return row;
+}
+
 }  // namespace
 
 std::vector<SettingsRow> MakeSettingsRows(CSpinLap& screen, QVX& engine) {
-    return {InspectionRow(screen), StatisticsRow(screen), ScramblesRow(screen), ScaleRow(engine)};
+    return {InspectionRow(screen), StatisticsRow(screen), ScramblesRow(screen), ScaleRow(engine),
+            HoldToArmRow(screen)};
 }

@@ -9,6 +9,12 @@ CShortcuts::Actions CShortcuts::Update(QVX& engine) {
     actions.screenshot = PressedWith(engine, KEYMOD_CTRL, KEY_S);
     const int scaleSteps = window_scale::StepsOfKey(engine.Input_PressedKey());
     if (scaleSteps != 0 && PressedWith(engine, KEYMOD_CTRL, engine.Input_PressedKey())) {
+        // Full screen fills the desktop whatever the scale: nothing to change,
+        // and the window keeps its size for the way back.
+        if (!engine.System_GetFlag(STATE_WINDOWED)) {
+            actions.scaleInFullScreen = true;
+            return actions;
+        }
         float scale = static_cast<float>(engine.System_GetNumber(STATE_SCREEN_SCALE)) / 100.0f;
         engine.System_SetNumber(STATE_SCREEN_SCALE, window_scale::ToPercent(window_scale::Stepped(scale, scaleSteps)));
     }

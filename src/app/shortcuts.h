@@ -12,6 +12,7 @@ public:
     struct Actions {
         bool screenshot = false;
         bool quit = false;
+        bool scaleInFullScreen = false;  // Ctrl+Plus or Ctrl+Minus, which full screen ignores
     };
 
     // Once a frame.

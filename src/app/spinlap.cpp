@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
+#include "app/hold_to_arm.h"
 #include "app/panels/chart.h"
 #include "app/panels/notches.h"
 #include "app/panels/notches_tooltip.h"
@@ -31,6 +33,7 @@
 #include "helpers/qvxxFont/qvxFontX.h"
 #include "helpers/text_align.h"
 #include "platform/clock.h"
+#include "platform/folders.h"
 #include "puzzles/wca_forms.h"
 #include "resources/resource_manager.h"
 #include "session/human_time.h"
@@ -60,10 +63,10 @@ constexpr uint32_t kYellow = 0xFFFFFF00;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 // The big timer's colour tells the attempt's stage: red while inspecting,
 // yellow when ready to start, white for the running clock and the result.
-uint32_t TimerColour(TimingState state) {
+uint32_t TimerColour(TimingState state, bool armed) {
     switch (state) {
     case TIMING_INSPECT: return kRed;
-    case TIMING_READY: return kYellow;
+    case TIMING_READY: return armed ? kYellow : kRed;  // held, but not yet for the hold to arm
     default: return kWhite;
     }
 }
@@ -130,6 +133,8 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
         m_engine->Log_Write("(WW) Settings: scrambles = \"%s\" is not classic or wca; using classic",
                             scramblesText ? scramblesText : "");
 
+    m_timing.SetHoldToArm(hold_to_arm::Read(*m_engine));
+
     m_clock = clock ? std::move(clock) : CProfile::Clock(platform::MonotonicMs);
     m_lastFrameMs = m_clock();
     const char* folder = m_engine->System_GetText(STATE_USER_FOLDER);
@@ -164,6 +169,7 @@ CSpinLap::~CSpinLap() {
     m_engine->Ini_WriteText("general", "inspection", InspectionModeKey(m_timing.GetMode()));
     m_engine->Ini_WriteText("general", "statistics", StatisticsModeKey(m_statistics));
     m_engine->Ini_WriteText("general", "scrambles", ScrambleKindKey(m_scrambleKind));
+    hold_to_arm::Write(*m_engine, m_timing.GetHoldToArm());
     m_settings.reset();
     m_picture.reset();
     m_note.reset();
@@ -204,6 +210,12 @@ void CSpinLap::TakeScramble() {
     }
 }
 
+void CSpinLap::SetHoldToArm(float seconds) {
+    m_timing.SetHoldToArm(seconds);
+    hold_to_arm::Write(*m_engine, seconds);
+    WriteSettingsNow(*m_engine);
+}
+
 void CSpinLap::SetScrambleKind(ScrambleKind kind) {
     m_scrambleKind = kind;
     m_engine->Ini_WriteText("general", "scrambles", ScrambleKindKey(kind));
@@ -222,7 +234,13 @@ void CSpinLap::Save() { m_profile->Save(); }
 void CSpinLap::HandleButton(int id) {
     switch (id) {
     case kScramble: NewScramble(); break;
-    case kOptions: m_confirmation->Show(kAskExport, "Export session to HTML and start new one?"); break;
+    case kOptions:
+        // With nothing to export there is nothing to ask.
+        if (TotalSolves() == 0)
+            m_note->Show("Nothing to export");
+        else
+            m_confirmation->Show(kAskExport, "Export session to HTML and start new one?");
+        break;
     case kExit: m_confirmation->Show(kAskExit, "Exit from timer?"); break;
     case kMode: NextMode(); break;
     case kSettings: OpenSettings(); break;
@@ -230,12 +248,16 @@ void CSpinLap::HandleButton(int id) {
     }
 }
 
-void CSpinLap::ExportSession() {
+size_t CSpinLap::TotalSolves() const {
     size_t solves = 0;
     for (const PuzzleSession& session : m_profile->GetSessions()) solves += session.notches.size();
+    return solves;
+}
+
+void CSpinLap::ExportSession() {
     // An empty session has no page to write; starting it anew would only
     // move its start, so it is left exactly as it is.
-    if (solves == 0) {
+    if (TotalSolves() == 0) {
         m_note->Show("Nothing to export");
         return;
     }
@@ -257,12 +279,24 @@ void CSpinLap::ExportSession() {
 }
 
 void CSpinLap::SaveScreenshot() {
-    m_engine->System_SaveScreenshot(nullptr);
+    // Pictures go where the desktop keeps them; without such a folder, into
+    // the data folder, beside the profile (the program's own folder may not
+    // be the user's to write).
+    std::string folder = platform::PicturesFolder();
+    if (folder.empty() || !platform::MakeFolders(folder)) {
+        const char* data = m_engine->System_GetText(STATE_USER_FOLDER);
+        folder = data ? data : "";
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const std::string path = folder + "/" + ScreenshotFileName(std::time(nullptr));
+    m_engine->System_SaveScreenshot(path.c_str());
     const char* written = m_engine->System_GetText(STATE_LAST_SCREENSHOT);
-    if (written && *written)
-        m_note->Show(std::string("Screenshot saved: ") + FileName(written));
-    else
-        m_note->Show("Screenshot could not be saved");
+    if (written && *written) {
+        m_note->Show(std::string("Screenshot saved: ") + written);
+    } else {
+        const char* why = m_engine->System_GetText(STATE_SCREENSHOT_ERROR);
+        m_note->Show(std::string("Screenshot could not be saved: ") + (why && *why ? why : "unknown reason"));
+    }
 }
 
 bool CSpinLap::CanChangeMode() const {
@@ -435,6 +469,7 @@ bool CSpinLap::Frame() {
     // Shortcuts, whatever is open: the keys above never see them as plain keys.
     const CShortcuts::Actions shortcuts = m_shortcuts.Update(*m_engine);
     if (shortcuts.screenshot) SaveScreenshot();
+    if (shortcuts.scaleInFullScreen) m_note->Show("The window scale applies in a window (Alt+Enter)");
     if (shortcuts.quit) return true;
 
     // What the resting pointer does, once everything else has had the
@@ -486,6 +521,7 @@ void CSpinLap::StepTiming(float dt, float realDt, bool dialogOpen) {
     events.spaceUp = m_engine->Input_IsUp(KEY_SPACE);
     events.spaceUpMs = m_engine->Input_ReleaseTime(KEY_SPACE);
     events.scrambleShown = !m_scramblePending;
+    events.nowMs = m_lastFrameMs;  // this frame's reading of the clock
     // A Space that came while the scramble was being written is not lost:
     // the attempt begins as the scramble appears, from that press.
     const bool space = events.pressedPlain && events.pressedKey == KEY_SPACE && !events.dialogOpen;
@@ -504,6 +540,7 @@ void CSpinLap::StepTiming(float dt, float realDt, bool dialogOpen) {
 
 void CSpinLap::CarryOut(const TimingOutcome& outcome) {
     if (outcome.attemptBegan) m_puzzles->SetEnabled(false);
+    if (outcome.attemptWithdrawn) m_puzzles->SetEnabled(true);
     if (outcome.beep) m_engine->Sound_Play(m_effGetReady);
     if (outcome.solveStarted) {
         const char* scramble = m_scramble.GetText().c_str();
@@ -560,7 +597,7 @@ void CSpinLap::Render() {
         m_fntTimerSmall->RenderTextF(kCentreX, kSessionY, 2, "Session: %s", m_sessionLabel.c_str());
 
     const TimingState state = m_timing.GetState();
-    if (m_fntTimerBig) m_fntTimerBig->SetColor(TimerColour(state));
+    if (m_fntTimerBig) m_fntTimerBig->SetColor(TimerColour(state, m_timing.IsArmed()));
     switch (state) {
     case TIMING_SCRAMBLE:
         if (m_fntTitle) m_fntTitle->RenderText(kCentreX, kTitleY, 2, "SCRAMBLE");

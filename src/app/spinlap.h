@@ -97,6 +97,9 @@ public:
     // Stores the kind at once; between attempts the scramble shown is made
     // anew in that kind.
     void SetScrambleKind(ScrambleKind kind);
+    // Seconds Space must be held before the timer is ready (0: off); stored at once.
+    void SetHoldToArm(float seconds);
+    float GetHoldToArm() const { return m_timing.GetHoldToArm(); }
     // True while a WCA scramble is being written (Space waits for it).
     bool IsScramblePending() const { return m_scramblePending; }
     void SetStatisticsMode(StatisticsMode mode);
@@ -109,6 +112,7 @@ private:
     void HandleButton(int id);
     // A WCA scramble the worker has written takes its place on the screen.
     void TakeScramble();
+    size_t TotalSolves() const;  // of every puzzle's current session
     // The picture is shown with a scramble that is ready, until inspection.
     bool ShowsScramblePicture() const;
     void RenderScramble();

@@ -28,8 +28,7 @@ void CTimingMachine::BeginAttempt(const TimingEvents& events, TimingOutcome& out
     m_beepCountdown = 1.0f;
     if (m_mode == INSPECTION_OFF) {
         // Straight to the ready look: releasing Space starts the clock.
-        m_state = TIMING_READY;
-        m_readyPressMs = events.pressedMs;
+        BecomeReady(events.pressedMs);
     } else {
         m_state = TIMING_INSPECT;
     }
@@ -47,11 +46,34 @@ void CTimingMachine::Inspect(const TimingEvents& events, bool space, TimingOutco
             }
         }
     } else if (space || m_mode != INSPECTION_WCA) {
-        m_state = TIMING_READY;
-        m_readyPressMs = space ? events.pressedMs : -1.0;
+        BecomeReady(space ? events.pressedMs : -1.0);
     }
     // Otherwise WCA inspection is past its end and Space has not come yet:
     // the +2 window, where nothing starts by itself.
+}
+
+void CTimingMachine::BecomeReady(double pressMs) {
+    m_state = TIMING_READY;
+    m_readyPressMs = pressMs;
+    // The countdown's own end needs no hold.
+    m_armed = m_holdToArmMs <= 0.0 || pressMs < 0.0;
+}
+
+bool CTimingMachine::Arming(const TimingEvents& events, TimingOutcome& outcome) {
+    // Judged on the stamps: a release that a busy frame reports late was
+    // still a short press.
+    const double heldUntil = events.spaceUp ? events.spaceUpMs : events.nowMs;
+    if (m_readyPressMs > 0.0 && heldUntil >= m_readyPressMs && heldUntil - m_readyPressMs >= m_holdToArmMs) {
+        m_armed = true;
+        return true;
+    }
+    if (events.spaceUp) {
+        // Too short: nothing happened. Without inspection the scramble comes
+        // back; with it, the countdown goes on.
+        m_state = m_mode == INSPECTION_OFF ? TIMING_SCRAMBLE : TIMING_INSPECT;
+        outcome.attemptWithdrawn = m_mode == INSPECTION_OFF;
+    }
+    return false;
 }
 
 void CTimingMachine::Ready(const TimingEvents& events, TimingOutcome& outcome) {
@@ -59,6 +81,7 @@ void CTimingMachine::Ready(const TimingEvents& events, TimingOutcome& outcome) {
     if (RanOutAsDnf(outcome)) return;
     // Only the classic mode starts the clock when the countdown runs out.
     const bool ranOut = m_mode == INSPECTION_AUTO && m_inspection <= 0.0f;
+    if (!ranOut && !m_armed && !Arming(events, outcome)) return;
     if (!events.spaceUp && !ranOut) return;
     m_state = TIMING_RUNNING;
     outcome.solveStarted = true;

@@ -16,6 +16,12 @@
 //   clock.
 // Any key stops the running clock (mouse buttons do not); Space after a
 // result asks for the next scramble.
+//
+// Hold to arm (0 by default: off): the Space that would show the ready look
+// must be held this long first; until then the timer is not ready, and a
+// release before it does nothing (without inspection the scramble comes
+// back, with inspection the countdown goes on). It keeps a brushed key from
+// starting the clock.
 #pragma once
 
 #include <string>
@@ -42,6 +48,7 @@ struct TimingEvents {
     bool spaceUp = true;         // Space is not held down (it may have come up long ago)
     double spaceUpMs = 0.0;      // the stamp of Space's last release
     bool scrambleShown = true;   // false while the scramble is still being written: no attempt begins
+    double nowMs = 0.0;          // the clock at this frame; 0: unknown (a hold is then never long enough)
 };
 
 // What a step did, for the screen to carry out.
@@ -55,6 +62,7 @@ struct TimingOutcome {
     double stopMs = -1.0;        // the press that stopped the clock; -1: this frame
     bool endedAsDnf = false;     // WCA inspection ran out before the clock started
     bool newScramble = false;    // Space after a result: the next attempt
+    bool attemptWithdrawn = false;  // a press shorter than the hold to arm: back to the scramble
 };
 
 class CTimingMachine {
@@ -72,6 +80,11 @@ public:
     void Reset() { m_state = TIMING_SCRAMBLE; }
 
     void SetMode(InspectionMode mode) { m_mode = mode; }
+    // Seconds Space must be held before the timer is ready; 0 turns it off.
+    void SetHoldToArm(float seconds) { m_holdToArmMs = seconds > 0.0f ? seconds * 1000.0 : 0.0; }
+    float GetHoldToArm() const { return static_cast<float>(m_holdToArmMs / 1000.0); }
+    // Ready and armed: the release of Space starts the clock.
+    bool IsArmed() const { return m_state == TIMING_READY && m_armed; }
     InspectionMode GetMode() const { return m_mode; }
     TimingState GetState() const { return m_state; }
     // Seconds of inspection left; below zero past the countdown's end.
@@ -86,6 +99,10 @@ private:
     void BeginAttempt(const TimingEvents& events, TimingOutcome& outcome);
     void Inspect(const TimingEvents& events, bool space, TimingOutcome& outcome);
     void Ready(const TimingEvents& events, TimingOutcome& outcome);
+    // To the ready look, by the Space pressed at `pressMs` (-1: by the countdown).
+    void BecomeReady(double pressMs);
+    // While Space is held for the hold to arm: false when the step ends here.
+    bool Arming(const TimingEvents& events, TimingOutcome& outcome);
     void Run(const TimingEvents& events, TimingOutcome& outcome);
     bool RanOutAsDnf(TimingOutcome& outcome);
     // How much of the inspection one frame uses up.
@@ -96,4 +113,6 @@ private:
     float m_inspection = 0.0f;
     float m_beepCountdown = 0.0f;
     double m_readyPressMs = -1.0;  // stamp of the Space press that made the timer ready; -1: none
+    double m_holdToArmMs = 0.0;
+    bool m_armed = true;
 };

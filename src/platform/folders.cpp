@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 
 namespace platform {
 
@@ -29,6 +30,37 @@ std::string UserDataBase() {
 
 bool CanWriteIn(const std::string& path) {
     return !path.empty() && access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string PicturesFolder() {
+    const char* homeText = std::getenv("HOME");
+    const std::string home = homeText ? homeText : "";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string file;
+    if (config && *config)
+        file = std::string(config) + "/user-dirs.dirs";
+    else if (!home.empty())
+        file = home + "/.config/user-dirs.dirs";
+    std::ifstream in(file);
+    std::string line, folder;
+    // Lines are shell assignments: XDG_PICTURES_DIR="$HOME/Pictures", or an
+    // absolute path; the last one counts, as it would in a shell.
+    const std::string key = "XDG_PICTURES_DIR=";
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) != 0) continue;
+        std::string value = line.substr(key.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        if (value.rfind("$HOME", 0) == 0) {
+            if (home.empty()) continue;
+            value = home + value.substr(5);
+        }
+        if (value.empty() || value[0] != '/') continue;
+        while (value.size() > 1 && value.back() == '/') value.pop_back();
+        folder = value;
+    }
+    std::string homeTrimmed = home;
+    while (homeTrimmed.size() > 1 && homeTrimmed.back() == '/') homeTrimmed.pop_back();
+    return folder == homeTrimmed ? std::string() : folder;
 }
 
 bool MakeFolders(const std::string& path) {

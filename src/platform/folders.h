@@ -17,6 +17,12 @@ std::string UserDataBase();
 // True when this process may create files in the folder `path`.
 bool CanWriteIn(const std::string& path);
 
+// The user's pictures folder as the desktop names it: XDG_PICTURES_DIR in
+// $XDG_CONFIG_HOME/user-dirs.dirs (else $HOME/.config/user-dirs.dirs), with
+// "$HOME" expanded. Empty when it is not named, or names the home folder
+// itself (how the desktop turns a folder off).
+std::string PicturesFolder();
+
 // Creates `path` and its missing parents with mode 0700. True when the folder
 // exists afterwards.
 bool MakeFolders(const std::string& path);

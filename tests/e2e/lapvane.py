@@ -138,6 +138,12 @@ class Lapvane:
         # Local time is UTC so that the tests can predict dates and file names.
         self.env.update({"DISPLAY": self.display.name, "USERPROFILE": self.profile_dir,
                          "SDL_AUDIODRIVER": "dummy", "TZ": "UTC"})
+        # The desktop names a pictures folder, where screenshots go.
+        config = os.path.join(self.profile_dir, "config")
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, "user-dirs.dirs"), "w", encoding="utf-8") as dirs:
+            dirs.write(f'XDG_PICTURES_DIR="{self.pictures_dir}"\n')
+        self.env["XDG_CONFIG_HOME"] = config
         if env:
             self.env.update(env)
         self.process = None
@@ -149,6 +155,17 @@ class Lapvane:
     @property
     def data_dir(self):
         return os.path.join(self.profile_dir, "spinlap")
+
+    @property
+    def pictures_dir(self):
+        return os.path.join(self.profile_dir, "Pictures")
+
+    def pictures(self, pattern_start, pattern_end=""):
+        """Files in the pictures folder (made by the program's first screenshot)."""
+        if not os.path.isdir(self.pictures_dir):
+            return []
+        return sorted(name for name in os.listdir(self.pictures_dir)
+                      if name.startswith(pattern_start) and name.endswith(pattern_end))
 
     def data_file(self, name):
         return os.path.join(self.data_dir, name)

@@ -8,7 +8,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from lapvane import (Display, Install, Lapvane, Scenarios, SkipScenario, count_pixels, ini_values,  # noqa: E402
+from lapvane import (Display, Lapvane, Scenarios, SkipScenario, count_pixels, ini_values,  # noqa: E402
                      main, mean_brightness, plausible, resource_center, wait_for)
 
 
@@ -35,9 +35,7 @@ class Scale(Scenarios):
     def scenario_scale_two_doubles_the_window_and_everything_works(self):
         display = Display(2048, 1536)
         try:
-            with Install(self.build_dir) as install, \
-                    Lapvane(self.build_dir, display=display, program_dir=install.path,
-                            window_size=(1600, 1200)) as app:
+            with Lapvane(self.build_dir, display=display, window_size=(1600, 1200)) as app:
                 app.write("spinlap.ini", "[general]\nscale = 2\n")
                 app.start()
                 assert "Set windowed mode 1600 x 1200 x 32bpx" in app.read("spinlap.log")
@@ -51,8 +49,8 @@ class Scale(Scenarios):
                 app.key_down("Control_L")
                 app.key("s")
                 app.key_up("Control_L")
-                shots = wait_for(lambda: install.files("shot-", ".bmp"), what="the screenshot")
-                path = os.path.join(install.path, shots[0])
+                shots = wait_for(lambda: app.pictures("shot-", ".bmp"), what="the screenshot")
+                path = os.path.join(app.pictures_dir, shots[0])
                 wait_for(lambda: os.path.getsize(path) == 54 + 1600 * 1200 * 3, what="the whole screenshot")
                 assert bmp_size(path) == (1600, 1200)
 

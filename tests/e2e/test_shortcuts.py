@@ -7,7 +7,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from lapvane import (PUZZLE_KEYS, Install, Lapvane, Scenarios, count_pixels, differing_pixels,  # noqa: E402
+from lapvane import (PUZZLE_KEYS, Lapvane, Scenarios, count_pixels, differing_pixels,  # noqa: E402
                      main, profile_notches, profile_text, wait_for)
 
 TAP = 0.06
@@ -71,21 +71,21 @@ class Shortcuts(Scenarios):
             assert len(profile_notches(app.read("spinlap.profile"), "3X3X3")) == 1
 
     def scenario_ctrl_s_during_inspection_lets_it_run_out(self):
-        with Install(self.build_dir) as install, Lapvane(self.build_dir, program_dir=install.path) as app:
+        with Lapvane(self.build_dir) as app:
             app.start()
             app.point(400, 250)
             pressed = time.monotonic()
             until(lambda: app.key("space", hold=TAP), lambda: timer_red(app) > 500, "the inspection")
-            until(lambda: chord(app, "Control_L", "s"), lambda: install.files("shot-", ".bmp"), "the screenshot")
-            shots = install.files("shot-", ".bmp")
-            app.wait_log("Note: Screenshot saved: " + shots[0])
+            until(lambda: chord(app, "Control_L", "s"), lambda: app.pictures("shot-", ".bmp"), "the screenshot")
+            shots = app.pictures("shot-", ".bmp")
+            app.wait_log("Note: Screenshot saved: " + os.path.join(app.pictures_dir, shots[0]))
 
             # Inspection was not abandoned: it runs out and the solve starts
             # by itself (the countdown follows frame time, which a busy
             # machine stretches); a key then records it.
             time.sleep(16.0)
             wait_for(lambda: timer_white(app) > 500, timeout=60, what="the solve to start by itself")
-            assert len(install.files("shot-", ".bmp")) == 1
+            assert len(app.pictures("shot-", ".bmp")) == 1
             until(lambda: app.key("a", hold=TAP), lambda: len(app.notches("3X3X3")) == 1, "the stop")
             stopped = time.monotonic()
             recorded = app.notches("3X3X3")[0][1]
@@ -107,10 +107,10 @@ class Shortcuts(Scenarios):
             app.wait_notches("3X3X3", lambda n: len(n) == 0, what="the deletion")
             saved = app.read("spinlap.profile")
 
-            until(lambda: app.click_resource("res/resources", "btnOptions"), lambda: app.dimmed(plain),
-                  "the export question")
-            until(lambda: app.key("Return", hold=TAP), lambda: not app.dimmed(plain), "the answer")
+            # No question: the note at once.
+            app.click_resource("res/resources", "btnOptions")
             app.wait_log("Note: Nothing to export")
+            assert not app.dimmed(plain)
             noted = app.window_image().crop(SESSION_LINE)
             assert differing_pixels(label, noted, (0, 0) + label.size) > 20
             # The note goes by itself, and the line shows the same start,

@@ -10,7 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from lapvane import (Display, Install, Lapvane, Scenarios, count_pixels, differing_pixels, main,  # noqa: E402
+from lapvane import (Display, Lapvane, Scenarios, count_pixels, differing_pixels, main,  # noqa: E402
                      mean_brightness, resource_rect, wait_for)
 
 TITLE_BOX = (250, 46, 550, 74)        # "SCRAMBLE", "GET READY!", "YOUR TIME" centred at (400, 60)
@@ -164,7 +164,7 @@ class Visual(Scenarios):
 
     def scenario_ctrl_s_saves_what_the_screen_shows(self):
         from PIL import Image, ImageChops
-        with Install(self.build_dir) as install, Lapvane(self.build_dir, program_dir=install.path) as app:
+        with Lapvane(self.build_dir) as app:
             app.start()
             app.solve(0.3)
             app.wait_notches("3X3X3", lambda n: len(n) == 1)
@@ -174,15 +174,15 @@ class Visual(Scenarios):
             app.key_down("Control_L")
             app.key("s")
             app.key_up("Control_L")
-            wait_for(lambda: install.files("shot-", ".bmp"), what="the screenshot")
+            wait_for(lambda: app.pictures("shot-", ".bmp"), what="the screenshot")
             time.sleep(0.3)  # written whole, and its note drawn
-            shots = install.files("shot-", ".bmp")
+            shots = app.pictures("shot-", ".bmp")
             after = app.window_image()
             assert app.stop() == 0
-            assert "Note: Screenshot saved: " + shots[0] in app.read("spinlap.log")
+            path = os.path.join(app.pictures_dir, shots[0])
+            assert "Note: Screenshot saved: " + path in app.read("spinlap.log")
 
             assert len(shots) == 1 and re.fullmatch(r"shot-\d{4}\.\d\d\.\d\d-\d{6}\.bmp", shots[0]), shots
-            path = os.path.join(install.path, shots[0])
             assert os.path.getsize(path) == 54 + 800 * 600 * 3
             with Image.open(path) as saved:
                 saved = saved.convert("RGB")

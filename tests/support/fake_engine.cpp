@@ -58,9 +58,10 @@ int FakeEngine::System_ShellOpen(const char* target) {
     return 42;
 }
 
-void FakeEngine::System_SaveScreenshot(const char*) {
+void FakeEngine::System_SaveScreenshot(const char* file) {
     ++screenshots;
-    lastScreenshot = screenshotPath;
+    screenshotRequested = file ? file : "";
+    lastScreenshot = screenshotFails ? "" : file ? file : screenshotPath;
 }
 
 bool FakeEngine::System_GetFlag(int id) {
@@ -80,6 +81,7 @@ void FakeEngine::System_SetText(int id, const char* value) {
 const char* FakeEngine::System_GetText(int id) {
     if (id == STATE_USER_FOLDER) return userFolder.c_str();
     if (id == STATE_LAST_SCREENSHOT) return lastScreenshot.c_str();
+    if (id == STATE_SCREENSHOT_ERROR) return screenshotError.c_str();
     auto it = texts.find(id);
     return it != texts.end() ? it->second.c_str() : nullptr;
 }

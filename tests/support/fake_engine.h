@@ -37,6 +37,7 @@ public:
     std::map<std::string, TextureSize> textureSizes;  // Texture_LoadFile succeeds for these names
     std::string userFolder;        // returned for STATE_USER_FOLDER
     std::string lastScreenshot;    // returned for STATE_LAST_SCREENSHOT
+    std::string screenshotError;   // returned for STATE_SCREENSHOT_ERROR
     std::string exeFolder = "./";
     uint32_t seed = 1;
 
@@ -53,7 +54,9 @@ public:
     std::vector<qvxEffect> soundsPlayed;
     std::vector<std::string> shellOpened;
     int screenshots = 0;
-    std::string screenshotPath = "./shot-2026.12.13-101500.bmp";  // where a screenshot goes; "" fails
+    std::string screenshotPath = "./shot-2026.12.13-101500.bmp";  // where a screenshot without a name goes
+    std::string screenshotRequested;  // the file the last screenshot was asked for ("" for none)
+    bool screenshotFails = false;     // then also set screenshotError
     int releases = 0;
     CIniFile ini;
     std::map<int, bool> flags;

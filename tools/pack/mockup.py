@@ -301,7 +301,8 @@ MODE_TOOLTIP = "Inspection: 15 s inspection\nClick for: WCA inspection"
 # value it can show.
 SETTINGS_ROWS = [("Inspection", MODE_LABELS), ("Statistics", ["Classic", "WCA"]),
                  ("Scrambles", ["Classic", "WCA"]),
-                 ("Window scale", [f"{percent} %" for percent in range(100, 301, 25)])]
+                 ("Window scale", [f"{percent} %" for percent in range(100, 301, 25)]),
+                 ("Hold to arm", ["Off"] + [f"{tenths / 10:g} s" for tenths in range(1, 11)])]
 # A note replaces the session line, centred at x 400 and at most this wide
 # (screen_note.cpp).
 NOTE_MAX_WIDTH = 400

@@ -54,6 +54,8 @@ void CNotchesTooltip::Show(int index, bool leftOfCursor) {
     m_fade.Request();
     m_index = index;
     m_leftOfCursor = leftOfCursor;
+    // Fading out, the card stays where it was instead of following the pointer away.
+    m_engine->Input_GetCursor(&m_cursorX, &m_cursorY);
 }
 
 void CNotchesTooltip::Update(float dt) {
@@ -68,8 +70,7 @@ void CNotchesTooltip::Render() {
 
     float width = m_background ? m_background->GetWidth() : 0.0f;
     float height = m_background ? m_background->GetHeight() : 0.0f;
-    float x, y;
-    m_engine->Input_GetCursor(&x, &y);
+    float x = m_cursorX, y = m_cursorY;
     if (m_leftOfCursor) x -= width;
     y += kBelowCursor;
     KeepTooltipOnScreen(&x, &y, width, height);

@@ -52,4 +52,5 @@ private:
     qvxFontX* m_small = nullptr;        // owned by m_resources
     qvxFontX* m_scramble = nullptr;     // owned by m_resources
     WidgetBox m_box;                    // relative to the card
+    float m_cursorX = 0.0f, m_cursorY = 0.0f;  // the pointer at the last request
 };

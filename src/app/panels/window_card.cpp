@@ -66,6 +66,8 @@ void CWindowCard::Show(int window, const WcaValue& value, const std::string& lab
     CProfileData* data = CProfileData::Instance();
     if (data->IsSolving() || value.first < 0 || window < 0 || window >= WCA_WINDOW_COUNT) return;
     m_fade.Request();
+    // Fading out, the card stays where it was instead of following the pointer away.
+    m_engine->Input_GetCursor(&m_cursorX, &m_cursorY);
     if (window != m_window || value.first != m_first || value.sumMs != m_sumMs || m_title.empty())
         Describe(window, value, label);
 }
@@ -128,8 +130,7 @@ void CWindowCard::Render() {
     const float width = m_top->GetWidth();
     const float height = std::max(2 * m_text.y + titleHeight + kTitleGap + bodyHeight, 2 * kEdge);
 
-    float x, y;
-    m_engine->Input_GetCursor(&x, &y);
+    float x = m_cursorX, y = m_cursorY;
     x -= width;  // the column sits at the right: the card opens to the left
     y += kBelowCursor;
     KeepTooltipOnScreen(&x, &y, width, height);

@@ -58,4 +58,5 @@ private:
     qvxFontX* m_titleFont = nullptr;     // owned by m_resources
     qvxFontX* m_timesFont = nullptr;     // owned by m_resources
     WidgetBox m_text;                    // relative to the card
+    float m_cursorX = 0.0f, m_cursorY = 0.0f;  // the pointer at the last request
 };

@@ -39,6 +39,9 @@ void CTooltip::Show(const char* text) {
     if (!text || CProfileData::Instance()->IsSolving()) return;
     m_fade.Request();
     m_text = text;
+    // Where the pointer is while the tooltip is asked for; fading out, it
+    // stays where it was instead of following the pointer away.
+    m_engine->Input_GetCursor(&m_cursorX, &m_cursorY);
 }
 
 void CTooltip::Update(float dt) {
@@ -47,9 +50,7 @@ void CTooltip::Update(float dt) {
 
 void CTooltip::Render() {
     if (m_text.empty()) return;
-    float x, y;
-    m_engine->Input_GetCursor(&x, &y);
-    y += kBelowCursor;
+    float x = m_cursorX, y = m_cursorY + kBelowCursor;
     float width = m_background ? m_background->GetWidth() : 0.0f;
     float height = m_background ? m_background->GetHeight() : 0.0f;
     KeepTooltipOnScreen(&x, &y, width, height);

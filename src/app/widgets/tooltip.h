@@ -47,4 +47,5 @@ private:
     qvxSprite* m_background = nullptr;  // owned by m_resources
     qvxFontX* m_font = nullptr;         // owned by m_resources
     float m_boxX = 0.0f, m_boxY = 0.0f, m_boxWidth = 0.0f, m_boxHeight = 0.0f;
+    float m_cursorX = 0.0f, m_cursorY = 0.0f;  // the pointer at the last request
 };

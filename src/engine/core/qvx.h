@@ -105,6 +105,7 @@ enum qvxTextState {
     STATE_LOG_FILE = 403,
     STATE_USER_FOLDER = 404,
     STATE_LAST_SCREENSHOT = 405,  // read only: the file the last screenshot went to, "" when none was written
+    STATE_SCREENSHOT_ERROR = 406, // read only: why the last screenshot was not written, "" when it was
 };
 
 // Key codes (KEY_RETURN, KEY_MOUSE_LEFT, ...): engine/core/key_codes.h.

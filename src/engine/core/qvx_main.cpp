@@ -220,6 +220,7 @@ const char* QVX_main::System_GetText(int id) {
     case STATE_LOG_FILE: return m_logFile.c_str();
     case STATE_USER_FOLDER: return m_userFolder.c_str();
     case STATE_LAST_SCREENSHOT: return m_lastScreenshot.c_str();
+    case STATE_SCREENSHOT_ERROR: return m_screenshotError.c_str();
     default: return nullptr;
     }
 }

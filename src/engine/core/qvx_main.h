@@ -254,6 +254,7 @@ private:
     // Texts
     std::string m_caption, m_icon, m_iniFile, m_logFile, m_userFolder, m_exeFolder;
     std::string m_lastScreenshot;  // "" after a screenshot that could not be written
+    std::string m_screenshotError; // why the last one was not written, "" when it was
     std::string m_errorText, m_madePath;
     // The window: the scale asked for, the desktop's size (0 while unknown)
     // and where the picture lands in the window.

@@ -8,11 +8,13 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
 
+#include "base/file_name.h"
 #include "engine/core/qvx_main.h"
 #include "platform/folders.h"
 
@@ -241,23 +243,17 @@ void QVX_main::System_CenterWindow() {
 
 void QVX_main::System_SaveScreenshot(const char* file) {
     m_lastScreenshot.clear();
+    m_screenshotError = "no window";
     if (!VideoRunning()) return;
     std::string path;
     if (file) {
         path = file;
     } else {
-        std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        char name[64];
-        std::snprintf(name, sizeof(name), "shot-%.4d.%.2d.%.2d-%.2d%.2d%.2d.bmp",
-                      local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                      local.tm_min, local.tm_sec);
         // Beside the program, where a build or an unpacked copy keeps it;
         // an installed program's folder is not the user's to write, so its
         // shots go to the per-user folder instead.
         const bool besideProgram = m_userFolder.empty() || platform::CanWriteIn(m_exeFolder);
-        path = (besideProgram ? m_exeFolder : m_userFolder + "/") + name;
+        path = (besideProgram ? m_exeFolder : m_userFolder + "/") + ScreenshotFileName(std::time(nullptr));
     }
     if (m_render.recording) {
         // Inside a frame: what it drew so far, as before.
@@ -283,7 +279,10 @@ void QVX_main::System_SaveScreenshot(const char* file) {
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     SDL_Surface* image =
         SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
-    if (!image) return;
+    if (!image) {
+        m_screenshotError = SDL_GetError();
+        return;
+    }
     SDL_LockSurface(image);
     for (int y = 0; y < height; ++y) {
         std::memcpy(static_cast<uint8_t*>(image->pixels) + static_cast<size_t>(y) * image->pitch,
@@ -292,6 +291,15 @@ void QVX_main::System_SaveScreenshot(const char* file) {
     SDL_UnlockSurface(image);
     // The program tells the user where the picture went, so it must know
     // whether it got there.
-    if (SDL_SaveBMP(image, path.c_str()) == 0) m_lastScreenshot = path;
+    errno = 0;
+    if (SDL_SaveBMP(image, path.c_str()) == 0) {
+        m_lastScreenshot = path;
+        m_screenshotError.clear();
+    } else {
+        // The file's own reason (a folder without rights, a full disk) says
+        // more than SDL's "Couldn't open".
+        m_screenshotError = errno != 0 ? std::strerror(errno) : SDL_GetError();
+        Log_Write("(EE) Screenshot: cannot write %s: %s", path.c_str(), m_screenshotError.c_str());
+    }
     SDL_FreeSurface(image);
 }

@@ -33,9 +33,9 @@ constexpr float kFrame = 0.016f;
 // Places in the pack's layout (assets/art/layout.py): the gear, and the
 // middles of the dialog's first row, its arrows and its Close button.
 constexpr float kGearX = 623, kGearY = 30;
-constexpr float kFirstRowY = 218, kRowPitch = 44, kBackX = 400, kForwardX = 584;
-constexpr float kCloseX = 400, kCloseY = 424;
-constexpr int kInspectionRow = 0, kStatisticsRow = 1, kScramblesRow = 2, kScaleRow = 3;
+constexpr float kFirstRowY = 196, kRowPitch = 44, kBackX = 400, kForwardX = 584;
+constexpr float kCloseX = 400, kCloseY = 446;
+constexpr int kInspectionRow = 0, kStatisticsRow = 1, kScramblesRow = 2, kScaleRow = 3, kHoldRow = 4;
 
 void DestroySingletons() {
     CComments::DestroyInstance();
@@ -274,6 +274,11 @@ TEST_F(SettingsOnScreen, EveryChoiceTakesEffectAndIsInTheSettingsFileAtOnce) {
         {"scale forward", 0, kForwardX, kScaleRow, "scale", "1.25"},
         {"scale back", KEY_LEFT, 0, 0, "scale", "1"},
         {"scale back at the smallest: stays", KEY_LEFT, 0, 0, "scale", "1"},
+        {"hold to arm forward", 0, kForwardX, kHoldRow, "hold_to_arm", "0.1"},
+        {"hold to arm forward again", KEY_RIGHT, 0, 0, "hold_to_arm", "0.2"},
+        {"hold to arm back", KEY_LEFT, 0, 0, "hold_to_arm", "0.1"},
+        {"hold to arm back to off", KEY_LEFT, 0, 0, "hold_to_arm", "0"},
+        {"hold to arm back at off: stays", KEY_LEFT, 0, 0, "hold_to_arm", "0"},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
@@ -292,6 +297,7 @@ TEST_F(SettingsOnScreen, EveryChoiceTakesEffectAndIsInTheSettingsFileAtOnce) {
     EXPECT_EQ(m_engine.numbers[STATE_SCREEN_SCALE], 100);
 
     // The scale stops at 3 too; the window changes at every step.
+    Step(KEY_UP);  // from the hold to arm back to the scale
     for (int step = 1; step <= 10; ++step) {
         Step(KEY_RIGHT);
         EXPECT_EQ(m_engine.numbers[STATE_SCREEN_SCALE], std::min(100 + 25 * step, 300)) << step;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -634,6 +635,14 @@ TEST_F(TimingScreen, CtrlPlusAndCtrlMinusStepTheWindowScaleWithinOneToThree) {
     m_engine.heldKeys.clear();
     Step('-');
     EXPECT_EQ(m_engine.numbers[STATE_SCREEN_SCALE], 300);
+
+    // In full screen neither changes anything, and the note says why.
+    m_engine.flags[STATE_WINDOWED] = false;
+    m_engine.heldKeys = {KEY_ANY_CTRL, 306};
+    Step('-');
+    EXPECT_EQ(m_engine.numbers[STATE_SCREEN_SCALE], 300);
+    EXPECT_FALSE(m_engine.flags[STATE_WINDOWED]);
+    EXPECT_EQ("The window scale applies in a window (Alt+Enter)", m_screen->GetNote().GetText());
 }
 
 TEST_F(TimingScreen, ExportOnYesWritesThePageAndStartsANewSession) {
@@ -688,10 +697,18 @@ TEST_F(TimingScreen, AFailedExportKeepsTheSessionAndSaysWhyUntilAKeyOrAFewSecond
 }
 
 TEST_F(TimingScreen, ANoteSaysWhereTheScreenshotWentUntilTheNextKeyOrThreeSeconds) {
+    // No pictures folder named by the desktop: the data folder.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = config ? config : "";
+    setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
     Step();
     Chord(KEYMOD_CTRL, 's', true);
     EXPECT_TRUE(m_screen->GetNote().IsVisible());
-    EXPECT_EQ(m_screen->GetNote().GetText(), "Screenshot saved: shot-2026.12.13-101500.bmp");
+    const std::string shot = m_engine.screenshotRequested;
+    EXPECT_EQ(m_folder + "/", shot.substr(0, m_folder.size() + 1));
+    EXPECT_TRUE(std::regex_match(shot.substr(m_folder.size() + 1), std::regex(R"(shot-\d{4}\.\d\d\.\d\d-\d{6}\.bmp)")))
+        << shot;
+    EXPECT_EQ(m_screen->GetNote().GetText(), "Screenshot saved: " + shot);
     Steps(60);  // a second: still there
     EXPECT_TRUE(m_screen->GetNote().IsVisible());
     Step('a');  // any key ends it
@@ -702,10 +719,25 @@ TEST_F(TimingScreen, ANoteSaysWhereTheScreenshotWentUntilTheNextKeyOrThreeSecond
     Steps(static_cast<int>(CScreenNote::kSeconds / kFrame) + 2);
     EXPECT_FALSE(m_screen->GetNote().IsVisible());
 
-    // A screenshot that could not be written says so.
-    m_engine.screenshotPath.clear();
+    // The desktop's pictures folder, made when it is missing.
+    {
+        std::ofstream dirs(m_folder + "/user-dirs.dirs");
+        dirs << "XDG_PICTURES_DIR=\"" << m_folder << "/Pictures\"\n";
+    }
     Chord(KEYMOD_CTRL, 's', true);
-    EXPECT_EQ(m_screen->GetNote().GetText(), "Screenshot could not be saved");
+    EXPECT_EQ(m_folder + "/Pictures/", m_engine.screenshotRequested.substr(0, m_folder.size() + 10));
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder + "/Pictures"));
+    EXPECT_EQ(m_screen->GetNote().GetText(), "Screenshot saved: " + m_engine.screenshotRequested);
+
+    // A screenshot that could not be written says why.
+    m_engine.screenshotFails = true;
+    m_engine.screenshotError = "Permission denied";
+    Chord(KEYMOD_CTRL, 's', true);
+    EXPECT_EQ(m_screen->GetNote().GetText(), "Screenshot could not be saved: Permission denied");
+    if (config)
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(TimingScreen, ExportNotesThePageOrThatThereWasNothingToExport) {
@@ -736,6 +768,38 @@ TEST_F(TimingScreen, ExportNotesThePageOrThatThereWasNothingToExport) {
     EXPECT_EQ(m_screen->GetNote().GetText(), "Exported: " + page.substr(page.rfind('/') + 1));
     EXPECT_TRUE(std::filesystem::exists(page)) << page;
     EXPECT_EQ(CProfileData::Instance()->GetCount(), 0);
+}
+
+TEST_F(TimingScreen, TheExportButtonOnAnEmptySessionSaysSoWithoutAsking) {
+    m_screen.reset();
+    DestroySingletons();
+    m_engine.files["res/resources"] +=
+        "Animation \"btnOptions\" {\n  texture = \"buttons.png\"\n  rect = 0, 0, 112, 34\n"
+        "  frames = 3\n  position = 405, 544\n}\n";
+    m_screen = std::make_unique<CSpinLap>([this] { return m_clockMs; });
+    auto clickExport = [this] {
+        m_engine.cursorX = 460.0f;
+        m_engine.cursorY = 560.0f;
+        m_engine.heldKeys.insert(KEY_MOUSE_LEFT);
+        Step(KEY_MOUSE_LEFT);
+        m_engine.heldKeys.erase(KEY_MOUSE_LEFT);
+        Step();
+    };
+    Step();
+    clickExport();
+    EXPECT_FALSE(CDialogConfirmation::Instance()->IsVisible());
+    EXPECT_EQ("Nothing to export", m_screen->GetNote().GetText());
+    EXPECT_EQ(0, ExportedPages());
+
+    // With a solve, the question comes first.
+    m_engine.cursorX = 790.0f;
+    m_engine.cursorY = 590.0f;
+    Steps(200);  // the note's time runs out
+    StartSolve();
+    Step('a');
+    clickExport();
+    EXPECT_TRUE(CDialogConfirmation::Instance()->IsVisible());
+    EXPECT_EQ(CSpinLap::kAskExport, CDialogConfirmation::Instance()->GetKind());
 }
 
 TEST_F(TimingScreen, CommentTypedForTheLastSolveIsStoredAndSaved) {

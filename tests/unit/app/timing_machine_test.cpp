@@ -82,6 +82,7 @@ private:
         events.realDt = seconds;
         events.spaceUp = !m_spaceHeld;
         events.spaceUpMs = m_spaceUpMs;
+        events.nowMs = nowMs;
         return events;
     }
     void Pressing(TimingEvents& events, int key) {
@@ -158,6 +159,77 @@ TEST(TimingMachine, TheClockStartsOnTheReleaseOfTheSpaceThatMadeItReady) {
             EXPECT_EQ(driver.machine.GetState(), TIMING_RUNNING);
         }
     }
+}
+
+TEST(TimingMachine, HoldToArmIgnoresShortPressesAndArmsOnTheHold) {
+    for (InspectionMode mode : {INSPECTION_AUTO, INSPECTION_WCA, INSPECTION_OFF}) {
+        SCOPED_TRACE(Name(mode));
+        Driver driver(mode);
+        driver.machine.SetHoldToArm(0.3f);
+        if (mode != INSPECTION_OFF) driver.TapSpace();
+        const TimingState before = driver.machine.GetState();
+        const float inspection = driver.machine.GetInspection();
+
+        // A tap and a press shorter than the hold: nothing starts, and the
+        // timer is never armed.
+        TimingOutcome tapped = driver.TapSpace();
+        EXPECT_FALSE(driver.machine.IsArmed());
+        tapped = driver.Frame();
+        EXPECT_FALSE(tapped.solveStarted);
+        EXPECT_EQ(before, driver.machine.GetState());
+        driver.PressSpace();
+        for (int i = 0; i < 10; ++i) {
+            driver.Frame();
+            EXPECT_FALSE(driver.machine.IsArmed()) << i;
+        }
+        TimingOutcome shortPress = driver.ReleaseSpace();
+        EXPECT_FALSE(shortPress.solveStarted);
+        EXPECT_EQ(before, driver.machine.GetState()) << "back where it was";
+        EXPECT_EQ(mode == INSPECTION_OFF, shortPress.attemptWithdrawn);
+        if (mode != INSPECTION_OFF) {
+            EXPECT_LT(driver.machine.GetInspection(), inspection) << "the countdown went on";
+        }
+
+        // Held long enough: armed while still held, and the release starts
+        // the clock from its own stamp.
+        driver.PressSpace();
+        for (int i = 0; i < 25; ++i) driver.Frame();  // 0.4 s
+        EXPECT_TRUE(driver.machine.IsArmed());
+        TimingOutcome started = driver.ReleaseSpace();
+        EXPECT_TRUE(started.solveStarted);
+        EXPECT_DOUBLE_EQ(driver.lastReleaseMs, started.startMs);
+    }
+}
+
+TEST(TimingMachine, HoldToArmJudgesAPressByItsStampsNotByTheFrameThatReportsIt) {
+    // Pressed, and released 0.2 s later; a stalled machine reports the
+    // release half a second after the press.
+    Driver driver(INSPECTION_OFF);
+    driver.machine.SetHoldToArm(0.3f);
+    driver.PressSpace();
+    const double pressMs = driver.lastPressMs;
+    TimingEvents late;
+    late.dt = 0.2f;
+    late.realDt = 0.5f;
+    late.spaceUp = true;
+    late.spaceUpMs = pressMs + 200.0;
+    late.nowMs = pressMs + 500.0;
+    TimingOutcome outcome = driver.machine.Step(late);
+    EXPECT_FALSE(outcome.solveStarted);
+    EXPECT_TRUE(outcome.attemptWithdrawn);
+    EXPECT_EQ(TIMING_SCRAMBLE, driver.machine.GetState());
+}
+
+TEST(TimingMachine, WithHoldToArmTheClassicCountdownStillStartsTheClockWhenItRunsOut) {
+    Driver driver(INSPECTION_AUTO);
+    driver.machine.SetHoldToArm(1.0f);
+    driver.TapSpace();
+    driver.Frame(14.5f);
+    driver.PressSpace();  // not yet armed when the countdown ends
+    TimingOutcome outcome;
+    for (int i = 0; i < 60 && !outcome.solveStarted; ++i) outcome = driver.Frame();
+    EXPECT_TRUE(outcome.solveStarted);
+    EXPECT_EQ(TIMING_RUNNING, driver.machine.GetState());
 }
 
 TEST(TimingMachine, AnyKeyStopsTheClockAtItsPressButMouseButtonsDoNot) {

@@ -66,6 +66,39 @@ TEST(Platform, UserDataBaseFollowsTheOverrideOrder) {
     }
 }
 
+TEST(Platform, PicturesFolderIsTheDesktopsChoiceOrNone) {
+    char pattern[] = "/tmp/lapvane-pictures-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string config = pattern;
+    auto write = [&config](const std::string& text) {
+        std::FILE* f = std::fopen((config + "/user-dirs.dirs").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    };
+    struct Case {
+        const char* file;  // null: no file at all
+        const char* expected;
+    } cases[] = {
+        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Pictures\"\n",
+         "/home/cuber/Pictures"},
+        {"XDG_PICTURES_DIR=\"$HOME/Bilder/\"\n", "/home/cuber/Bilder"},
+        {"XDG_PICTURES_DIR=\"/srv/photos\"\n", "/srv/photos"},
+        {"XDG_PICTURES_DIR=\"$HOME/\"\n", ""},        // turned off: the home folder itself
+        {"XDG_PICTURES_DIR=\"relative/path\"\n", ""},  // not a path the desktop writes
+        {"XDG_MUSIC_DIR=\"$HOME/Music\"\n", ""},
+        {nullptr, ""},
+    };
+    ScopedEnv home("HOME", "/home/cuber");
+    ScopedEnv xdg("XDG_CONFIG_HOME", pattern);
+    for (const Case& c : cases) {
+        std::remove((config + "/user-dirs.dirs").c_str());
+        if (c.file) write(c.file);
+        EXPECT_EQ(c.expected, platform::PicturesFolder()) << (c.file ? c.file : "no file");
+    }
+    std::system(("rm -rf " + config).c_str());
+}
+
 TEST(Platform, MakeFoldersCreatesParentsPrivatelyAndAcceptsExisting) {
     char pattern[] = "/tmp/lapvane-platform-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);

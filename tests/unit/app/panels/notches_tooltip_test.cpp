@@ -31,16 +31,16 @@ protected:
         CNotchesTooltip::DestroyInstance();
         WidgetFixture::TearDown();
     }
-    // Requests `index` for enough frames to be fully shown, then draws it
-    // with the cursor at (x, y).
+    // Requests `index` with the cursor at (x, y) for enough frames to be
+    // fully shown, then draws it.
     void ShowAndRender(int index, bool left, float x, float y) {
         CNotchesTooltip* card = CNotchesTooltip::Instance();
+        engine.cursorX = x;
+        engine.cursorY = y;
         for (int i = 0; i < 20; ++i) {
             card->Update(0.0625f);
             card->Show(index, left);
         }
-        engine.cursorX = x;
-        engine.cursorY = y;
         engine.ClearDrawn();
         card->Render();
     }
@@ -163,7 +163,15 @@ TEST_F(NotchesTooltipTest, AnotherSolveSwitchesAtOnceAndTheCardFadesAfterTheRequ
     card->Show(5, false);
     EXPECT_EQ(card->GetIndex(), 5);
     EXPECT_EQ(card->GetAlpha(), 255.0f);
-    int frames = 0;
+    // Fading, the card stays where it was asked for while the pointer moves on.
+    card->Update(0.0625f);
+    engine.cursorX = 400;
+    engine.cursorY = 300;
+    engine.ClearDrawn();
+    card->Render();
+    ASSERT_FALSE(engine.quads.empty());
+    EXPECT_FLOAT_EQ(100.0f, engine.quads[0].v[0].x);
+    int frames = 1;
     while (card->GetIndex() != -1 && frames < 100) {
         card->Update(0.0625f);
         ++frames;

@@ -26,10 +26,12 @@ protected:
         tip->Update(dt);
         if (request) tip->Show(request);
     }
-    // Top-left corner of the frame drawn with the cursor at (x, y).
-    void PlaceFor(float x, float y, float* left, float* top) {
+    // Top-left corner of the frame drawn with the cursor at (x, y); with
+    // `asked`, its owner asks for it there, else it is fading out.
+    void PlaceFor(float x, float y, float* left, float* top, bool asked = true) {
         engine.cursorX = x;
         engine.cursorY = y;
+        Frame(0.0625f, asked ? "tip" : nullptr);
         engine.ClearDrawn();
         CTooltip::Instance()->Render();
         ASSERT_FALSE(engine.quads.empty());
@@ -129,14 +131,20 @@ TEST_F(TooltipTest, TheFrameFollowsTheCursorAndStaysOnTheScreen) {
         EXPECT_FLOAT_EQ(left, c.left) << c.cursorX << "," << c.cursorY;
         EXPECT_FLOAT_EQ(top, c.top) << c.cursorX << "," << c.cursorY;
     }
+    // No longer asked for, it fades where it was while the pointer moves on.
+    float left, top;
+    PlaceFor(100, 100, &left, &top);
+    PlaceFor(300, 250, &left, &top, false);
+    EXPECT_FLOAT_EQ(100, left);
+    EXPECT_FLOAT_EQ(110, top);
 }
 
 TEST_F(TooltipTest, FrameAndTextTakeTheOpacityAndTheTextIsCentredInItsBox) {
     const float dt = 0.0625f;
-    Frame(dt, "Visit\nexample.org");
-    Frame(dt, "Visit\nexample.org");  // alpha 62.5, drawn as 62
     engine.cursorX = 200;
     engine.cursorY = 290;
+    Frame(dt, "Visit\nexample.org");
+    Frame(dt, "Visit\nexample.org");  // alpha 62.5, drawn as 62
     engine.ClearDrawn();
     CTooltip::Instance()->Render();
     ASSERT_GE(engine.quads.size(), 2u);
