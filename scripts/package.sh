@@ -23,7 +23,7 @@ case "${1:-}" in
   *) echo "Usage: scripts/package.sh [--check]" >&2; exit 2 ;;
 esac
 
-scripts/setup.sh
+scripts/setup.sh --tests  # the packaging tools and the check's X server come with the tests' packages
 
 build=build-release
 # Laid out as a source package's build tree, as dpkg-shlibdeps expects it.
