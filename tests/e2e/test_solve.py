@@ -170,6 +170,42 @@ class Solving(Scenarios):
             bounds = (stop_before - pressed_after - 15.0, stop_after - pressed_before - 15.0)
             assert plausible(notches[0][1], bounds), (notches[0][1], bounds)
 
+    def scenario_hold_to_arm_ignores_a_brush_and_arms_on_a_hold(self):
+        # Without inspection, with csTimer's 0.3 s: a quick tap and a short
+        # press start nothing, and the scramble stays; a press held past the
+        # hold shows the ready yellow, and its release starts the clock.
+        with Lapvane(self.build_dir) as app:
+            # The Megaminx has no classic scramble, so no picture under the timer's place.
+            app.write("spinlap.ini", "[general]\ninspection = off\nhold_to_arm = 0.3\nlast_puzzle_type = 9\n")
+            app.start()
+            app.point(400, 250)
+            app.xdotool("key", "--delay", "0", "space")  # a tap: press and release together
+            app.key_down("space")
+            time.sleep(0.1)
+            app.key_up("space")
+            time.sleep(0.5)
+            after_short = timer_colours(app.window_image())
+            assert app.notches("MEGAMINX") == []
+
+            app.key_down("space")
+            time.sleep(0.8)
+            armed = timer_colours(app.window_image())
+            released_before = time.monotonic()
+            app.key_up("space")
+            released_after = time.monotonic()
+            time.sleep(0.6)
+            stop_before = time.monotonic()
+            app.xdotool("key", "--delay", "0", "a")
+            stop_after = time.monotonic()
+            notches = app.wait_notches("MEGAMINX", lambda n: len(n) == 1)
+            assert app.stop() == 0
+
+            assert after_short["yellow"] == 0 and after_short["red"] == 0, after_short  # the scramble again
+            assert armed["yellow"] > 500 and armed["red"] == 0, armed
+            bounds = (stop_before - released_after, stop_after - released_before)
+            assert plausible(notches[0][1], bounds), (notches[0][1], bounds)
+            assert ini_values(app.read("spinlap.ini"))["hold_to_arm"] == "0.3"
+
     def scenario_space_held_during_inspection_starts_the_solve_on_release(self):
         with Lapvane(self.build_dir) as app:
             app.start()
