@@ -134,6 +134,7 @@ int ImportIntoFolder(const std::string& folder, const std::string& file, const s
         std::fprintf(out, "  %s: %zu added, %zu already there\n", kPuzzleShortNames[puzzle], counts[puzzle].added,
                      counts[puzzle].duplicates);
     }
+    for (const std::string& line : result.notes) std::fprintf(out, "Note: %s\n", line.c_str());
     for (const std::string& line : result.skipped) std::fprintf(out, "Skipped %s\n", line.c_str());
     if (result.invalid > 0)
         std::fprintf(out, "Skipped %zu solves with an impossible time, date or penalty, or lines that are no solve\n",

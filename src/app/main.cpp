@@ -2,8 +2,9 @@
 // configures the engine, runs the timing screen, and tears everything down in
 // a fixed order so that settings and the session are saved. Exits with 1,
 // touching no file, when another copy works on the same data folder.
-// `--import FILE` adds another timer's solves to the profile instead, and
-// `--stats` prints the session's statistics, both without a window; `--help`
+// `--import FILE` adds another timer's solves to the profile instead,
+// `--export FILE` writes them out for another timer or a spreadsheet, and
+// `--stats` prints the session's statistics, all without a window; `--help`
 // tells how.
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/export_command.h"
 #include "app/import_command.h"
 #include "app/scrambles_command.h"
 #include "app/stats_command.h"
@@ -64,6 +66,14 @@ std::string ExistingDataFolder() {
 int Import(const CommandLine& line) {
     QVX* engine = Engine_Acquire();
     const int code = ImportIntoFolder(DataFolder(engine), line.file, line.puzzle, stdout, stderr);
+    engine->Engine_Release();
+    return code;
+}
+
+int Export(const CommandLine& line) {
+    QVX* engine = Engine_Acquire();
+    const int code =
+        ExportFromFolder(DataFolder(engine), line.file, line.format, line.puzzle, line.force, stdout, stderr);
     engine->Engine_Release();
     return code;
 }
@@ -172,6 +182,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Help: std::fputs(kUsage, stdout); return 0;
     case CommandLine::Action::Wrong: std::fprintf(stderr, "Lapvane: %s\n%s", line.error.c_str(), kUsage); return 2;
     case CommandLine::Action::Import: return Import(line);
+    case CommandLine::Action::Export: return Export(line);
     case CommandLine::Action::Stats: return Stats(line);
     case CommandLine::Action::Scrambles: return Scrambles(line);
     case CommandLine::Action::Run: break;

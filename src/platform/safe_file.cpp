@@ -160,6 +160,17 @@ bool PublishNew(const std::string& temporary, const std::string& path) {
     return true;
 }
 
+bool Create(const std::string& path, const Producer& produce) {
+    std::string temporary;
+    errno = 0;
+    if (!WriteFileAt(path, produce, 0600, false, &temporary)) return false;
+    if (PublishNew(temporary, path)) return true;
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    errno = error;
+    return false;
+}
+
 int RemoveStaleTemporaries(const std::string& path, const timespec& before) {
     const std::string target = ResolveLinks(path);
     const std::string folder = FolderOf(target);

@@ -42,6 +42,13 @@ bool WriteTemporary(const std::string& base, const std::string& text, std::strin
 // then errno is EEXIST and false comes back. On success the temporary is gone.
 bool PublishNew(const std::string& temporary, const std::string& path);
 
+// Writes a new file `path` whole or not at all: the content goes to a
+// temporary file beside it, flushed to disk, which then takes the name only
+// if nothing at all has it (see PublishNew). False, with errno set (EEXIST
+// when the name is taken) and no temporary left, when any step fails; an
+// existing file is never touched.
+bool Create(const std::string& path, const Producer& produce);
+
 // Removes regular files named "<base name of path's target>.tmp-XXXXXX"
 // beside the target of `path` whose last change is older than `before`:
 // what an interrupted write left. Returns how many were removed.

@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <map>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "puzzles/catalogue.h"
 #include "session/solve_import.h"
+#include "session/wide_moves.h"
 
 namespace {
 
@@ -77,6 +80,7 @@ std::string TextOf(const json& value) {
 struct SessionInfo {
     std::string name;
     std::string type = "333";  // csTimer's own default
+    bool typeGiven = false;    // older exports name no type
 };
 
 std::map<long, SessionInfo> ReadSessionData(const json& root) {
@@ -95,8 +99,10 @@ std::map<long, SessionInfo> ReadSessionData(const json& root) {
         SessionInfo info;
         if (entry.contains("name")) info.name = TextOf(entry["name"]);
         if (entry.contains("opt") && entry["opt"].is_object() && entry["opt"].contains("scrType") &&
-            entry["opt"]["scrType"].is_string())
+            entry["opt"]["scrType"].is_string()) {
             info.type = entry["opt"]["scrType"].get<std::string>();
+            info.typeGiven = true;
+        }
         infos[number] = info;
     }
     return infos;
@@ -119,7 +125,39 @@ bool ReadSolve(const json& solve, Notch* notch) {
     return importing::MakeNotch(result[1].get<double>(), solve[3].get<double>(), flag, scramble, comment, notch);
 }
 
+// The scramble texts of a session's solves.
+std::vector<std::string> ScramblesOf(const json& list) {
+    std::vector<std::string> scrambles;
+    for (const json& solve : list)
+        if (solve.is_array() && solve.size() > 1 && solve[1].is_string())
+            scrambles.push_back(solve[1].get<std::string>());
+    return scrambles;
+}
+
+// The puzzle a session's solves go to, with a line for the summary in `note`
+// when it was told from the scrambles.
+int PuzzleOfSession(const SessionInfo& session, const std::string& name, const json& list, std::string* note) {
+    // csTimer times neither of these: Lapvane's own export gives them its
+    // default type and the puzzle's name.
+    const int named = PuzzleByName(session.name);
+    if ((named == PUZZLE_MASTER_PYRAMORPHINX || named == PUZZLE_MEGA) &&
+        PuzzleOfCsTimerType(session.type) == PUZZLE_3X3X3)
+        return named;
+    if (session.typeGiven) return PuzzleOfCsTimerType(session.type);
+    const int cube = CubeOfScrambles(ScramblesOf(list));
+    if (cube < 0) return PuzzleOfCsTimerType(session.type);
+    *note = "session \"" + importing::CleanText(name, 60) + "\" names no scramble type; its scrambles have the wide "
+            "moves of the " + kPuzzleShortNames[cube] + ", so its solves went to the " + kPuzzleShortNames[cube];
+    return cube;
+}
+
 }  // namespace
+
+const char* CsTimerTypeOfPuzzle(int puzzle) {
+    static const char* const kTypes[kPuzzleCount] = {"222so", "333", "444wca", "555wca", "666wca", "777wca",
+                                                     "sqrs",  "pyrso", "333", "mgmp", "333"};
+    return puzzle >= 0 && puzzle < kPuzzleCount ? kTypes[puzzle] : "333";
+}
 
 bool LooksLikeCsTimer(const std::string& text) {
     size_t first = text.find_first_not_of(" \t\r\n");
@@ -180,7 +218,9 @@ bool ReadCsTimer(const std::string& text, int forcedPuzzle, ImportResult* result
         const auto info = infos.find(number);
         const SessionInfo session = info != infos.end() ? info->second : SessionInfo();
         const std::string name = session.name.empty() ? std::to_string(number) : session.name;
-        const int puzzle = forcedPuzzle >= 0 ? forcedPuzzle : PuzzleOfCsTimerType(session.type);
+        std::string note;
+        const int puzzle = forcedPuzzle >= 0 ? forcedPuzzle : PuzzleOfSession(session, name, *list, &note);
+        if (!note.empty() && !list->empty()) result->notes.push_back(note);
         if (puzzle < 0) {
             if (!list->empty())
                 result->skipped.push_back("session \"" + importing::CleanText(name, 60) + "\" (type \"" +

@@ -13,6 +13,8 @@ const char* const kHeaderNames[] = {"Puzzle", "Category", "Time(millis)", "Date(
 const size_t kFields = 7;
 const char* const kPlainHeader = "Puzzle,Category,Time(millis),Date(millis),Scramble,Penalty,Comment";
 
+const double kPlusTwoMilliseconds = 2000.0;
+
 enum Field { kPuzzle, kCategory, kTime, kDate, kScramble, kPenalty, kComment };
 
 std::string_view WithoutByteOrderMark(const std::string& text) {
@@ -157,6 +159,10 @@ bool ReadTwistyTimer(const std::string& text, int forcedPuzzle, ImportResult* re
                              ReadNumber(record[kPenalty], &penalty);
         // Penalties 0, 1 and 2 are the profile's own flags.
         const bool penaltyKnown = penalty == 0.0 || penalty == 1.0 || penalty == 2.0;
+        // Twisty Timer writes a +2 solve's time with the two seconds added;
+        // the profile keeps the time without them. Less than two seconds
+        // there cannot be.
+        if (numbers && penalty == 1.0) milliseconds -= kPlusTwoMilliseconds;
         if (!numbers || !penaltyKnown ||
             !importing::MakeNotch(milliseconds, date / 1000.0, static_cast<int>(penalty), record[kScramble],
                                   record.size() > kComment ? record[kComment] : std::string(), &solve.notch)) {

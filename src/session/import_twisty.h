@@ -3,7 +3,8 @@
 // (or the same names each in double quotes with ';' between them), then one
 // solve per record, fields separated by ';'. A field in double quotes may
 // hold ';', doubled quotes and line breaks. Penalty 0 none, 1 +2, 2 DNF;
-// time and date in milliseconds.
+// time and date in milliseconds. The time of a +2 solve has the two seconds
+// in it already.
 #pragma once
 
 #include <string>

@@ -8,6 +8,7 @@
 #include "base/utf8.h"
 #include "puzzles/catalogue.h"
 #include "session/import_cstimer.h"
+#include "session/import_profile.h"
 #include "session/import_twisty.h"
 
 namespace {
@@ -42,9 +43,11 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 bool ReadImport(const std::string& text, int forcedPuzzle, ImportResult* result, std::string* error) {
     if (LooksLikeCsTimer(text)) return ReadCsTimer(text, forcedPuzzle, result, error);
     if (LooksLikeTwistyTimer(text)) return ReadTwistyTimer(text, forcedPuzzle, result, error);
+    if (LooksLikeProfile(text)) return ReadProfile(text, forcedPuzzle, result, error);
     *error = text.find_first_not_of(" \t\r\n") == std::string::npos
                  ? "the file is empty"
-                 : "not a csTimer export (JSON) nor a Twisty Timer backup (CSV with its header line)";
+                 : "not a csTimer export (JSON), a Twisty Timer backup (CSV with its header line) or a "
+                   "Lapvane profile";
     return false;
 }
 

@@ -1,7 +1,7 @@
-// Solves brought from another timer's export file (csTimer, Twisty Timer),
-// and how they join the profile's sessions. The readers detect the format
-// from the content, never from the file name; they only read, so a file that
-// cannot be parsed changes nothing.
+// Solves brought from another timer's export file (csTimer, Twisty Timer) or
+// from a copy of Lapvane's own profile, and how they join the profile's
+// sessions. The readers detect the format from the content, never from the
+// file name; they only read, so a file that cannot be parsed changes nothing.
 #pragma once
 
 #include <array>
@@ -19,10 +19,11 @@ struct ImportedSolve {
 
 // What a reader found in a file.
 struct ImportResult {
-    std::string format;                  // "csTimer export", "Twisty Timer backup"
+    std::string format;                  // "csTimer export", "Twisty Timer backup", "Lapvane profile"
     std::vector<ImportedSolve> solves;   // in file order
     std::vector<std::string> skipped;    // one line per session or puzzle type left out, with why
-    size_t invalid = 0;                  // solves left out for an impossible time, date or penalty
+    std::vector<std::string> notes;      // one line per session whose puzzle was told from its scrambles
+    size_t invalid = 0;  // solves left out for an impossible time, date or penalty (a profile: lines)
 };
 
 // How the solves joined one puzzle's session.

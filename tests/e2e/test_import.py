@@ -1,15 +1,21 @@
 """Solves brought from csTimer and Twisty Timer with `spinlap --import`: they
 join the profile in date order, a second import adds nothing, the running
 program refuses an import, and the program then shows the imported solves in
-its time list with statistics that match an independent calculation."""
+its time list with statistics that match an independent calculation. Then
+out again with `spinlap --export`: a csTimer file that another folder imports
+to the same profile byte for byte, a CSV that Python's own reader reads back
+to the profile's solves, and an existing file that no refusal touches."""
 
+import csv
+import io
 import os
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from lapvane import Lapvane, Scenarios, count_pixels, main, profile_text, resource_rect  # noqa: E402
+from lapvane import (PUZZLE_KEYS, SHORT_NAMES, Lapvane, Scenarios, count_pixels, main, profile_text,  # noqa: E402
+                     resource_rect)
 from session_model import FLAG_DNF, FLAG_NONE, FLAG_PLUS2, export_file_name, export_page  # noqa: E402
 
 FIXTURES = os.path.join(os.path.dirname(__file__), "..", "fixtures", "import")
@@ -26,7 +32,7 @@ EXPECTED = {
         (1600000450, "25", FLAG_DNF, "D2", ""),
         (1600000700, "9", FLAG_NONE, "R", "")],
     0: [(1600000200, "3.21", FLAG_NONE, "U R2 F", ""),
-        (1600000500, "4.56", FLAG_PLUS2, "U F", "two lines")],
+        (1600000500, "2.56", FLAG_PLUS2, "U F", "two lines")],
     7: [(1600000800, "3", FLAG_NONE, "U", "hi")],
 }
 
@@ -43,8 +49,15 @@ def rows_with_text(app):
 
 
 def run_import(app, name, *extra):
-    return subprocess.run([os.path.join(app.program_dir, "spinlap"), "--import", os.path.join(FIXTURES, name),
-                           *extra], env=app.env, capture_output=True, text=True, timeout=60)
+    return run_spinlap(app, "--import", os.path.join(FIXTURES, name), *extra)
+
+
+def run_spinlap(app, *arguments):
+    return subprocess.run([os.path.join(app.program_dir, "spinlap"), *arguments], env=app.env,
+                          capture_output=True, text=True, timeout=60)
+
+
+PENALTY_TEXTS = {FLAG_NONE: "", FLAG_PLUS2: "+2", FLAG_DNF: "DNF"}
 
 
 class Import(Scenarios):
@@ -101,6 +114,49 @@ class Import(Scenarios):
                 assert "nothing was imported" in result.stderr, (name, result.stderr)
                 assert app.read("spinlap.profile", binary=True) == before, name
             assert sorted(os.listdir(app.data_dir)) == ["spinlap.profile"]
+
+    def scenario_solves_leave_as_they_came_in(self):
+        with Lapvane(self.build_dir) as app:
+            assert run_import(app, "cstimer_round_trip.json").returncode == 0
+            profile = app.read("spinlap.profile", binary=True)
+            out = os.path.join(app.profile_dir, "solves.json")
+            result = run_spinlap(app, "--export", out, "--format", "cstimer")
+            assert result.returncode == 0, result.stderr
+            assert result.stdout == f"Wrote 9 solves of 6 puzzles to {out} (csTimer import file)\n", result.stdout
+
+            # Another machine's empty folder gets the same profile.
+            with Lapvane(self.build_dir) as other:
+                back = run_spinlap(other, "--import", out)
+                assert back.returncode == 0, back.stderr
+                assert other.read("spinlap.profile", binary=True) == profile
+
+            table = os.path.join(app.profile_dir, "solves.csv")
+            result = run_spinlap(app, "--export", table, "--format", "csv")
+            assert result.returncode == 0, result.stderr
+            with open(table, newline="", encoding="utf-8") as f:
+                raw = f.read()
+            assert raw.count("\r\n") == 10 and "\n" not in raw.replace("\r\n", ""), raw
+            rows = list(csv.reader(io.StringIO(raw)))
+            assert rows[0] == ["puzzle", "date", "time_ms", "penalty", "scramble", "comment"], rows[0]
+            want = []
+            for index, key in enumerate(PUZZLE_KEYS):
+                for date, seconds, flag, scramble, comment in app.notches(key):
+                    when = time.strftime("%Y-%m-%dT%H:%M:%S+00:00", time.gmtime(date))  # TZ=UTC
+                    want.append([SHORT_NAMES[index], when, seconds, PENALTY_TEXTS[flag], scramble, comment])
+            got = [[p, d, float(ms) / 1000, pen, s, c] for p, d, ms, pen, s, c in rows[1:]]
+            assert got == want, (got, want)
+
+            # An existing file stays as it is: without --force, and while the
+            # program runs even with it.
+            refused = run_spinlap(app, "--export", table, "--format", "cstimer")
+            assert refused.returncode == 1 and "exists" in refused.stderr, refused
+            app.start()
+            running = run_spinlap(app, "--export", table, "--format", "cstimer", "--force")
+            assert running.returncode == 1 and "already running" in running.stderr, running
+            with open(table, newline="", encoding="utf-8") as f:
+                assert f.read() == raw
+            assert app.stop() == 0
+            assert sorted(os.listdir(app.profile_dir)) == ["solves.csv", "solves.json", "spinlap"]
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
-// The importers of other timers' files (csTimer JSON, Twisty Timer CSV) on
-// arbitrary bytes, then the merge into sessions and a save and reload: every
-// solve a reader accepts must be one the profile can hold, and importing the
-// same solves again must add nothing.
+// The importers of other timers' files (csTimer JSON, Twisty Timer CSV) and
+// of a copy of the profile, on arbitrary bytes, then the merge into sessions
+// and a save and reload: every solve a reader accepts must be one the
+// profile can hold, and importing the same solves again must add nothing.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -114,10 +114,10 @@ TEST_F(ImportCommand, AFileThatCannotBeReadChangesNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "not a csTimer export (JSON) nor a Twisty Timer"},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "not a csTimer export (JSON), a Twisty Timer backup"},
         {"empty", "", "the file is empty"},
         {"truncated json", "{\"session1\":[[[0,12345],\"R U\",\"\",16000", "the JSON cannot be read"},
-        {"wrong header", "Puzzle,Time,Date\n333,1000,1600000000000\n", "not a csTimer export (JSON) nor"},
+        {"wrong header", "Puzzle,Time,Date\n333,1000,1600000000000\n", "not a csTimer export (JSON), a Twisty"},
         {"missing", "-", "cannot read"},
         {"only unknown puzzles", "Puzzle,Category,Time(millis),Date(millis),Scramble,Penalty,Comment\n"
                                  "skewb;Normal;1000;1600000000000;x;0;\n",
@@ -184,7 +184,7 @@ TEST(CommandLineArguments, AreReadStrictly) {
         {{"spinlap", "--stats"}, A::Stats, "", "", false, ""},
         {{"spinlap", "--json", "--stats", "--puzzle", "Mega"}, A::Stats, "", "Mega", true, ""},
         {{"spinlap", "--import"}, A::Wrong, "", "", false, "--import needs a value"},
-        {{"spinlap", "--puzzle", "sq1"}, A::Wrong, "", "", false, "--puzzle goes with --import or --stats"},
+        {{"spinlap", "--puzzle", "sq1"}, A::Wrong, "", "", false, "--puzzle goes with --import, --export or --stats"},
         {{"spinlap", "--import", "a", "--import", "b"}, A::Wrong, "", "", false, "given twice"},
         {{"spinlap", "a.json"}, A::Wrong, "", "", false, "unknown argument \"a.json\""},
         {{"spinlap", "--json"}, A::Wrong, "", "", false, "--json goes with --stats"},

@@ -10,6 +10,11 @@
 #include "session/import_cstimer.h"
 #include "session/import_twisty.h"
 #include "session/solve_import.h"
+#include "session/storage.h"
+#include "session/wide_moves.h"
+#include "puzzles/scramble.h"
+#include "puzzles/wca_forms.h"
+#include "support/test_random.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -67,14 +72,133 @@ TEST(CsTimerImport, ScrambleTypesNameThePuzzle) {
     for (const auto& [type, puzzle] : cases) EXPECT_EQ(PuzzleOfCsTimerType(type), puzzle) << type;
 }
 
+Notch MakeSolve(int64_t date, float time, const std::string& scramble) {
+    Notch notch;
+    notch.date = date;
+    notch.time = time;
+    notch.scramble = scramble;
+    return notch;
+}
+
+// A scramble of `count` moves, each `move`.
+std::string Repeat(const std::string& move, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i > 0 ? " " : "") + move;
+    return text;
+}
+
+TEST(WideMoves, TellTheCubeByNotationAndCount) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {Repeat("R", 20) + " Rw Uw'", -1},        // 3x3x3 blindfolded: wide moves, few of them
+        {Repeat("R U", 20), -1},                  // no wide move
+        {Repeat("Rw U2", 20), 2},                 // 40 moves
+        {Repeat("Rw U2", 23) + " F", 2},          // 47
+        {Repeat("Fw' D", 30), 3},                 // 60
+        {Repeat("3Rw U", 40), 4},                 // 80
+        {Repeat("3Bw2 Lw", 50), 5},               // 100
+        {Repeat("2R U", 40), 4},                  // a layer digit without w
+        {Repeat("Rw U2", 100), -1},               // far more than any scrambler writes
+        {Repeat("Rw U2", 20) + " R++", -1},       // a move no cube has
+        {Repeat("Rw U2", 20) + " x", -1},
+        {"", -1},
+    };
+    for (const auto& [scramble, cube] : cases) EXPECT_EQ(CubeOfWideMoves(scramble), cube) << scramble;
+
+    // What Lapvane's own scramblers write, both kinds.
+    TestRandom random;
+    random.Seed(7);
+    for (int cube = PUZZLE_4X4X4; cube <= PUZZLE_7X7X7; ++cube) {
+        for (int i = 0; i < 20; ++i) {
+            CScramble classic(random.Function());
+            EXPECT_EQ(CubeOfWideMoves(classic.Generate(static_cast<unsigned>(cube))), cube);
+            EXPECT_EQ(CubeOfWideMoves(BigCubeScramble(cube + 2, random.Function())), cube);
+        }
+    }
+
+    EXPECT_EQ(CubeOfScrambles({Repeat("Rw U", 20), Repeat("Rw U", 20), Repeat("R U", 10)}), 2);
+    EXPECT_EQ(CubeOfScrambles({Repeat("Rw U", 20), Repeat("R U", 10)}), -1);  // a tie is no cube
+    EXPECT_EQ(CubeOfScrambles({}), -1);
+}
+
+TEST(CsTimerImport, ASessionWithoutTypeGoesToTheCubeItsWideMovesFit) {
+    const std::string fourByFour = Repeat("Rw U2", 20);
+    const std::string text = "{\"session1\":[[[0,50000],\"" + fourByFour + "\",\"\",1600000000],"
+                             "[[0,52000],\"" + fourByFour + " F\",\"\",1600000100]],"
+                             "\"session2\":[[[0,9000],\"" + fourByFour + "\",\"\",1600000200]],"
+                             "\"session3\":[[[0,9000],\"R U\",\"\",1600000300]],"
+                             "\"session4\":[[[0,9000],\"R U\",\"\",1600000400]],"
+                             "\"session5\":[[[0,9000],\"x\",\"\",1600000500]],"
+                             "\"properties\":{\"sessionData\":{\"1\":{\"name\":\"big\",\"opt\":{}},"
+                             "\"2\":{\"name\":\"typed\",\"opt\":{\"scrType\":\"333\"}},"
+                             "\"4\":{\"name\":\"mega\",\"opt\":{\"scrType\":\"333\"}},"
+                             "\"5\":{\"name\":\"Mega\",\"opt\":{\"scrType\":\"clkwca\"}}}}}";
+    const ImportResult result = Read(text);
+    std::vector<int> puzzles;
+    for (const ImportedSolve& solve : result.solves) puzzles.push_back(solve.puzzle);
+    // A named type stands; a session with no data at all is csTimer's 3x3x3;
+    // a 3x3x3 session named after a puzzle csTimer lacks goes to it, but a
+    // Clock session of that name is still a Clock.
+    EXPECT_EQ(puzzles, (std::vector<int>{2, 2, 1, 1, 10}));
+    EXPECT_EQ(result.skipped.size(), 1u);
+    ASSERT_EQ(result.notes.size(), 1u);
+    EXPECT_EQ(result.notes[0],
+              "session \"big\" names no scramble type; its scrambles have the wide moves of the 4x4x4, so its "
+              "solves went to the 4x4x4");
+
+    const ImportResult forced = Read(text, 6);
+    for (const ImportedSolve& solve : forced.solves) EXPECT_EQ(solve.puzzle, 6);
+    EXPECT_TRUE(forced.notes.empty());
+}
+
+TEST(ProfileImport, ReadsACopyOfTheProfileAndMergesItOnce) {
+    PuzzleSessions there, copy;
+    there[1].notches = {MakeSolve(100, 10.5f, "a")};
+    copy[1].notches = {MakeSolve(100, 10.5f, "a"), MakeSolve(150, 11.25f, "b")};
+    copy[8].notches = {MakeSolve(120, 40.0f, "n/a")};
+    copy[8].notches[0].flag = FLAG_DNF;
+    copy[8].notches[0].comments = "other machine";
+    const std::string text = CStorage::Compose(copy);
+
+    const ImportResult result = Read(text);
+    EXPECT_EQ(result.format, "Lapvane profile");
+    EXPECT_EQ(Flatten(result.solves), (std::vector<Expected>{
+                                          {1, 100, 10500, FLAG_NONE, "a", ""},
+                                          {1, 150, 11250, FLAG_NONE, "b", ""},
+                                          {8, 120, 40000, FLAG_DNF, "n/a", "other machine"},
+                                      }));
+    const PuzzleMergeCounts counts = MergeImport(result.solves, there);
+    EXPECT_EQ(counts[1].added, 1u);
+    EXPECT_EQ(counts[1].duplicates, 1u);
+    EXPECT_EQ(counts[8].added, 1u);
+    EXPECT_EQ(CStorage::Compose(there), text);  // now both machines hold the same
+    const PuzzleMergeCounts again = MergeImport(Read(text).solves, there);
+    EXPECT_EQ(again[1].added + again[8].added, 0u);
+
+    // A byte order mark, CR LF line ends, a damaged line, a solve before
+    // 1970, a tab: what an editor or a sync tool may leave.
+    const ImportResult edited = Read("\xEF\xBB\xBF; a comment\r\n3X3X3 = 100 10.5 0\r\n3X3X3 = a\r\n3X3X3 = x\tb\r\n"
+                                     "3X3X3 = -5 1 0\n3X3X3 = b\n3X3X3 = \n"
+                                     "3X3X3 = not a solve\r\n");
+    EXPECT_EQ(Flatten(edited.solves), (std::vector<Expected>{{1, 100, 10500, FLAG_NONE, "a", "x b"}}));
+    EXPECT_EQ(edited.invalid, 2u);
+    EXPECT_EQ(Read("MEGA = 5 1 0\nMEGA = x\nMEGA = y\n", 3).solves.at(0).puzzle, 3);
+
+    ImportResult none;
+    std::string error;
+    EXPECT_FALSE(ReadImport("; only\n3X3X3 = damaged\n", kPuzzleFromFile, &none, &error));
+    EXPECT_EQ(error, "not a Lapvane profile: none of its lines is a solve");
+}
+
 TEST(TwistyTimerImport, ReadsQuotedFieldsWithSeparatorsQuotesAndLineBreaks) {
     const ImportResult result = Read(Fixture("twisty.csv"));
     EXPECT_EQ(result.format, "Twisty Timer backup");
     EXPECT_EQ(Flatten(result.solves), (std::vector<Expected>{
                                           {1, 1600000400, 11230, FLAG_NONE, "R U; F", "said \"wow\""},
-                                          {0, 1600000500, 4560, FLAG_PLUS2, "U F", "two lines"},
+                                          // written as 4560: the file's time has the +2 in it
+                                          {0, 1600000500, 2560, FLAG_PLUS2, "U F", "two lines"},
                                           {1, 1600000450, 25000, FLAG_DNF, "D2", ""},
                                       }));
+    EXPECT_EQ(result.invalid, 1u);  // a +2 of 1500 ms would be a solve of -0.5 s
     ASSERT_EQ(result.skipped.size(), 1u);
     EXPECT_EQ(result.skipped[0], "puzzle \"skewb\" (1 solves): Lapvane has no such puzzle");
 
@@ -117,13 +241,13 @@ TEST(Import, FilesThatAreNoExportAreRefusedWithAReason) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "the file is empty"},
         {" \n\t", "the file is empty"},
-        {std::string("\x00\xff\x13garbage", 10), "not a csTimer export (JSON) nor a Twisty Timer backup"},
+        {std::string("\x00\xff\x13garbage", 10), "backup (CSV with its header line) or a Lapvane profile"},
         {"{\"session1\":[[[0,1234],\"R\",\"\",1600000000]", "the JSON cannot be read: parse error at line 1, column 42"},
         {"{\"session1\":\"[[[0,1234],\\\"R\\\"\"}", "session 1 is no list of solves (the JSON cannot be read"},
         {"{\"settings\":1}", "not a csTimer export: no \"session1\""},
         {"{\"session1\":" + deep + "}", "nested more than 64 levels deep"},
         {"{\"session1\":[[[0,1],\"\xff\",\"\",1]]}", "the JSON cannot be read"},
-        {"Puzzle;Category;Time\n333;Normal;1\n", "not a csTimer export (JSON) nor a Twisty Timer backup"},
+        {"Puzzle;Category;Time\n333;Normal;1\n", "backup (CSV with its header line) or a Lapvane profile"},
         {"Puzzle,Category,Time(millis),Date(millis),Scramble,Penalty,Comment\n\"333;1", "a quote opened on line 1"},
     };
     for (const auto& [text, reason] : cases) {
@@ -194,14 +318,6 @@ TEST(Import, APuzzleGivenByNameTakesEverySolve) {
         {"3x3x3", 1}, {"3X3X3", 1}, {"square-1", 6}, {"sq1", 6}, {"Megaminx", 9}, {"mega", 10},
         {"master pyramorphinx", 8}, {"333", -1}, {"", -1}};
     for (const auto& [name, puzzle] : names) EXPECT_EQ(PuzzleByName(name), puzzle) << name;
-}
-
-Notch MakeSolve(int64_t date, float time, const std::string& scramble) {
-    Notch notch;
-    notch.date = date;
-    notch.time = time;
-    notch.scramble = scramble;
-    return notch;
 }
 
 TEST(Import, SolvesMergeInDateOrderAndThoseAlreadyThereAreSkipped) {
