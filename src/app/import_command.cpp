@@ -137,12 +137,12 @@ int ImportIntoFolder(const std::string& folder, const std::string& file, const s
     for (const std::string& line : result.notes) std::fprintf(out, "Note: %s\n", line.c_str());
     for (const std::string& line : result.skipped) std::fprintf(out, "Skipped %s\n", line.c_str());
     if (result.invalid > 0)
-        std::fprintf(out, "Skipped %zu solves with an impossible time, date or penalty, or lines that are no solve\n",
-                     result.invalid);
+        std::fprintf(out, "Skipped %s with an impossible time, date or penalty, or lines that are no solve\n",
+                     importing::CountOf(result.invalid, "solve").c_str());
     if (added + duplicates == 0) {
         std::fprintf(err, "Lapvane: %s holds no solve Lapvane can keep; nothing was imported\n", file.c_str());
         return 1;
     }
-    std::fprintf(out, "%zu solves added to %s\n", added, profilePath.c_str());
+    std::fprintf(out, "%s added to %s\n", importing::CountOf(added, "solve").c_str(), profilePath.c_str());
     return 0;
 }

@@ -168,15 +168,23 @@ bool LooksLikeCsTimer(const std::string& text) {
 }
 
 int PuzzleOfCsTimerType(const std::string& type) {
-    if (StartsWith(type, "222")) return 0;
-    if (StartsWith(type, "333")) return 1;
-    if (StartsWith(type, "444")) return 2;
-    if (StartsWith(type, "555")) return 3;
-    if (StartsWith(type, "666")) return 4;
-    if (StartsWith(type, "777")) return 5;
-    if (type == "sqrs" || StartsWith(type, "sq1")) return 6;
-    if (StartsWith(type, "pyr")) return 7;
-    if (type == "mgmp" || StartsWith(type, "minx")) return 9;
+    // Each puzzle's plain event, by the scramblers csTimer offers for it.
+    // One-handed, blindfolded, fewest moves, feet and the training sets are
+    // events of their own: merged into a puzzle's session they would pull
+    // its statistics, so they are left out.
+    static const std::pair<const char*, int> kTypes[] = {
+        {"222so", PUZZLE_2X2X2},  {"222o", PUZZLE_2X2X2},    {"2223", PUZZLE_2X2X2},    {"2226", PUZZLE_2X2X2},
+        {"333", PUZZLE_3X3X3},    {"333o", PUZZLE_3X3X3},    {"333noob", PUZZLE_3X3X3},
+        {"444wca", PUZZLE_4X4X4}, {"444m", PUZZLE_4X4X4},    {"444", PUZZLE_4X4X4},     {"444yj", PUZZLE_4X4X4},
+        {"555wca", PUZZLE_5X5X5}, {"555", PUZZLE_5X5X5},
+        {"666wca", PUZZLE_6X6X6}, {"666si", PUZZLE_6X6X6},   {"666p", PUZZLE_6X6X6},    {"666s", PUZZLE_6X6X6},
+        {"777wca", PUZZLE_7X7X7}, {"777si", PUZZLE_7X7X7},   {"777p", PUZZLE_7X7X7},    {"777s", PUZZLE_7X7X7},
+        {"sqrs", PUZZLE_SQUARE_1}, {"sq1h", PUZZLE_SQUARE_1}, {"sq1t", PUZZLE_SQUARE_1},
+        {"pyrso", PUZZLE_PYRAMINX}, {"pyro", PUZZLE_PYRAMINX}, {"pyrm", PUZZLE_PYRAMINX},
+        {"mgmp", PUZZLE_MEGAMINX}, {"mgmc", PUZZLE_MEGAMINX}, {"mgmo", PUZZLE_MEGAMINX},
+    };
+    for (const auto& [code, puzzle] : kTypes)
+        if (type == code) return puzzle;
     return -1;
 }
 
@@ -225,8 +233,8 @@ bool ReadCsTimer(const std::string& text, int forcedPuzzle, ImportResult* result
             if (!list->empty())
                 result->skipped.push_back("session \"" + importing::CleanText(name, 60) + "\" (type \"" +
                                           importing::CleanText(session.type, 40) + "\", " +
-                                          std::to_string(list->size()) +
-                                          " solves): Lapvane has no such puzzle");
+                                          importing::CountOf(list->size(), "solve") +
+                                          "): not the plain event of a puzzle Lapvane has");
             continue;
         }
         for (const json& solve : *list) {

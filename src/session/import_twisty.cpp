@@ -172,7 +172,7 @@ bool ReadTwistyTimer(const std::string& text, int forcedPuzzle, ImportResult* re
         result->solves.push_back(std::move(solve));
     }
     for (const auto& [code, count] : unknown)
-        result->skipped.push_back("puzzle \"" + importing::CleanText(code, 40) + "\" (" + std::to_string(count) +
-                                  " solves): Lapvane has no such puzzle");
+        result->skipped.push_back("puzzle \"" + importing::CleanText(code, 40) + "\" (" +
+                                  importing::CountOf(count, "solve") + "): Lapvane has no such puzzle");
     return true;
 }

@@ -90,6 +90,10 @@ std::string PuzzleNames() {
 
 namespace importing {
 
+std::string CountOf(size_t count, const char* noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 std::string CleanText(const std::string& text, size_t maxChars) {
     std::string spaced = text;
     for (char& c : spaced) {

@@ -69,6 +69,9 @@ constexpr size_t kMaxComment = 300;    // as the comments dialog allows
 // `maxChars` characters.
 std::string CleanText(const std::string& text, size_t maxChars);
 
+// "1 solve", "12 solves": a count and its noun, for the summaries.
+std::string CountOf(size_t count, const char* noun);
+
 // A notch from the raw values, or false when they are no possible solve.
 bool MakeNotch(double milliseconds, double dateSeconds, int flag, const std::string& scramble,
                const std::string& comment, Notch* notch);

@@ -52,7 +52,8 @@ TEST(CsTimerImport, ReadsSessionsWithTheirPuzzlesPenaltiesAndTexts) {
                   {0, 1600000200, 3210, FLAG_NONE, "U R2 F", ""},
               }));
     ASSERT_EQ(result.skipped.size(), 1u);
-    EXPECT_EQ(result.skipped[0], "session \"Clock\" (type \"clkwca\", 2 solves): Lapvane has no such puzzle");
+    EXPECT_EQ(result.skipped[0],
+              "session \"Clock\" (type \"clkwca\", 2 solves): not the plain event of a puzzle Lapvane has");
     EXPECT_EQ(result.invalid, 0u);
 }
 
@@ -64,11 +65,38 @@ TEST(CsTimerImport, OlderExportsHoldSessionsAndTheirDataAsStrings) {
                                       }));
 }
 
+TEST(CsTimerImport, OtherEventsOfAPuzzleAreLeftOutAndNamedUnlessAPuzzleIsForced) {
+    const std::string text =
+        R"({"session1":[[[0,9000],"R U","",1600000000],[[0,9500],"F D","",1600000010]],)"
+        R"("session2":[[[0,15000],"R U F","",1600000020]],)"
+        R"("session3":[[[0,90000],"Rw U","",1600000030],[[0,95000],"Fw D","",1600000040],[[-1,99000],"Uw","",1600000050]],)"
+        R"("properties":{"sessionData":"{\"1\":{\"name\":\"Main\",\"opt\":{\"scrType\":\"333\"}},)"
+        R"(\"2\":{\"name\":\"OH\",\"opt\":{\"scrType\":\"333oh\"}},)"
+        R"(\"3\":{\"name\":\"4BLD\",\"opt\":{\"scrType\":\"444bld\"}}}"}})";
+    const ImportResult result = Read(text);
+    ASSERT_EQ(2u, result.solves.size());
+    for (const ImportedSolve& solve : result.solves) EXPECT_EQ(PUZZLE_3X3X3, solve.puzzle);
+    EXPECT_EQ((std::vector<std::string>{
+                  "session \"OH\" (type \"333oh\", 1 solve): not the plain event of a puzzle Lapvane has",
+                  "session \"4BLD\" (type \"444bld\", 3 solves): not the plain event of a puzzle Lapvane has"}),
+              result.skipped);
+
+    // --puzzle still sends the whole file to one puzzle.
+    const ImportResult forced = Read(text, PUZZLE_4X4X4);
+    EXPECT_EQ(6u, forced.solves.size());
+    EXPECT_TRUE(forced.skipped.empty());
+}
+
 TEST(CsTimerImport, ScrambleTypesNameThePuzzle) {
+    // Each puzzle's plain event; the other events of a puzzle (one-handed,
+    // blindfolded, fewest moves, feet, multiple blindfolded, training sets)
+    // and puzzles Lapvane lacks belong to none.
     const std::vector<std::pair<std::string, int>> cases = {
-        {"222so", 0}, {"2223", 0}, {"333", 1},  {"333oh", 1}, {"333ni", 1},   {"444wca", 2}, {"555bld", 3},
-        {"666wca", 4}, {"777wca", 5}, {"sqrs", 6}, {"sq1h", 6}, {"pyrso", 7}, {"mgmp", 9},    {"minx2g", 9},
-        {"clkwca", -1}, {"skbso", -1}, {"", -1},   {"22", -1},  {"sq", -1}};
+        {"222so", 0},  {"2223", 0},    {"333", 1},    {"333o", 1},    {"444wca", 2},  {"444m", 2},
+        {"555wca", 3}, {"666wca", 4},  {"777wca", 5}, {"sqrs", 6},    {"sq1h", 6},    {"pyrso", 7},
+        {"mgmp", 9},   {"333oh", -1},  {"333ni", -1}, {"333fm", -1},  {"333ft", -1},  {"333mbf", -1},
+        {"444bld", -1}, {"555bld", -1}, {"minx2g", -1}, {"clkwca", -1}, {"skbso", -1}, {"", -1},
+        {"22", -1},    {"sq", -1}};
     for (const auto& [type, puzzle] : cases) EXPECT_EQ(PuzzleOfCsTimerType(type), puzzle) << type;
 }
 
@@ -200,7 +228,7 @@ TEST(TwistyTimerImport, ReadsQuotedFieldsWithSeparatorsQuotesAndLineBreaks) {
                                       }));
     EXPECT_EQ(result.invalid, 1u);  // a +2 of 1500 ms would be a solve of -0.5 s
     ASSERT_EQ(result.skipped.size(), 1u);
-    EXPECT_EQ(result.skipped[0], "puzzle \"skewb\" (1 solves): Lapvane has no such puzzle");
+    EXPECT_EQ(result.skipped[0], "puzzle \"skewb\" (1 solve): Lapvane has no such puzzle");
 
     const ImportResult plain = Read(Fixture("twisty_plain.csv"));
     EXPECT_EQ(Flatten(plain.solves), (std::vector<Expected>{
