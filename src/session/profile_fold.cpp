@@ -1,0 +1,43 @@
+#include "session/profile_fold.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/safe_file.h"
+#include "session/storage.h"
+
+namespace {
+
+std::string ErrnoText() { return errno != 0 ? std::strerror(errno) : "unknown error"; }
+
+}  // namespace
+
+bool FoldProfile(const std::string& profilePath, const PuzzleSessions& sessions, CJournal& journal,
+                 std::string* error) {
+    CStorage storage;
+    safefile::Replacement replacement;
+    errno = 0;
+    if (!storage.WriteReplacement(profilePath, sessions, &replacement)) {
+        *error = ErrnoText();
+        return false;
+    }
+    if (journal.IsOpen()) {
+        JournalRecord folded;
+        folded.kind = JournalRecord::Kind::Folded;
+        folded.stamp = storage.GetStamp();
+        folded.offset = journal.Size();
+        errno = 0;
+        if (!journal.Append(folded)) {
+            *error = "the journal could not be written: " + ErrnoText();
+            safefile::AbandonReplacement(replacement);
+            return false;
+        }
+    }
+    errno = 0;
+    if (!safefile::CommitReplacement(replacement)) {
+        *error = ErrnoText();
+        return false;
+    }
+    journal.Begin(storage.GetStamp());
+    return true;
+}
