@@ -36,7 +36,11 @@ bool AppendFile::Append(std::string_view text) {
     // What part of it got there is taken back, so the next piece starts
     // where this one should have; a reader would leave it out anyway.
     const int error = errno;
-    if (::ftruncate(m_fd, static_cast<off_t>(before)) == 0) ::fsync(m_fd);
+    if (error == EBADF) {
+        m_fd = -1;  // no longer ours: closing it could close another file that took its number
+    } else if (::ftruncate(m_fd, static_cast<off_t>(before)) == 0) {
+        ::fsync(m_fd);
+    }
     errno = error;
     return false;
 }

@@ -26,12 +26,10 @@ bool FoldProfile(const std::string& profilePath, const PuzzleSessions& sessions,
         folded.kind = JournalRecord::Kind::Folded;
         folded.stamp = storage.GetStamp();
         folded.offset = journal.Size();
-        errno = 0;
-        if (!journal.Append(folded)) {
-            *error = "the journal could not be written: " + ErrnoText();
-            safefile::AbandonReplacement(replacement);
-            return false;
-        }
+        // Without this line the old journal no longer follows the profile
+        // once it is replaced: it is then never applied again (and set
+        // aside, should no new journal replace it), so the fold goes on.
+        journal.Append(folded);
     }
     errno = 0;
     if (!safefile::CommitReplacement(replacement)) {

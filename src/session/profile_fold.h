@@ -8,7 +8,9 @@
 //   3. the new profile takes the old one's name;
 //   4. a new journal that follows the new profile replaces the old one.
 // Before 3 the old journal still follows the old profile; between 3 and 4
-// the line of step 2 tells that its changes are in the new one.
+// the line of step 2 tells that its changes are in the new one. Should step
+// 2 fail, the old journal follows neither profile after step 3 and is never
+// applied: nothing is counted twice.
 #pragma once
 
 #include <string>
