@@ -21,6 +21,7 @@ bool FoldProfile(const std::string& profilePath, const PuzzleSessions& sessions,
         *error = ErrnoText();
         return false;
     }
+    bool foldLine = false;
     if (journal.IsOpen()) {
         JournalRecord folded;
         folded.kind = JournalRecord::Kind::Folded;
@@ -29,13 +30,16 @@ bool FoldProfile(const std::string& profilePath, const PuzzleSessions& sessions,
         // Without this line the old journal no longer follows the profile
         // once it is replaced: it is then never applied again (and set
         // aside, should no new journal replace it), so the fold goes on.
-        journal.Append(folded);
+        foldLine = journal.Append(folded);
     }
     errno = 0;
     if (!safefile::CommitReplacement(replacement)) {
         *error = ErrnoText();
         return false;
     }
-    journal.Begin(storage.GetStamp());
+    // A journal that follows neither profile must take no more changes:
+    // they would never be read. The next change then saves whole, and
+    // tries for a new journal again.
+    if (!journal.Begin(storage.GetStamp()) && !foldLine) journal.Close();
     return true;
 }
