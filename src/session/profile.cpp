@@ -97,11 +97,16 @@ CProfile::CProfile(std::string folder, Log log, Clock clock)
         if (!storage.GetReadError().empty()) SaveElsewhere(storage.GetReadError().c_str());
         NewSession();
     }
-    if (!m_path.empty() && m_savePath == m_path && storage.GetUnusedLines() > 0)
+    if (!m_path.empty() && m_savePath == m_path && storage.GetUnusedLines() > 0) {
         KeepDamagedFile(storage.GetUnusedLines());
+        // Kept aside: the profile is written clean at once, so that every
+        // reader of the folder finds only solves in it.
+        m_foldPending = m_savePath == m_path;
+    }
     if (m_path.empty()) return;
     if (m_savePath == m_path) {
         OpenJournal(storage.GetStamp());
+        if (m_journal && m_foldPending) Save();
     } else if (Exists(m_path + ".journal")) {
         // Which profile it follows cannot be told without reading that
         // profile: it stays for a run that can.
@@ -147,7 +152,7 @@ void CProfile::OpenJournal(const ProfileStamp& profile) {
                               m_journal->GetPath().c_str(), std::strerror(errno)));
             m_foldPending = true;
         }
-        if (m_foldPending || reading.soundBytes > kFoldJournalBytes) Save();
+        if (reading.soundBytes > kFoldJournalBytes) m_foldPending = true;
         return;
     }
     if (reading.state == State::Foreign && reading.changes == 0) {

@@ -158,7 +158,8 @@ class RunFaults(Scenarios):
                 app.solve(0.3)
                 app.wait_notches("3X3X3", lambda n: len(n) == readable + 1, what=f"{name}: the new solve")
                 assert app.stop() == 0, name
-                kept = sorted(f for f in os.listdir(app.data_dir) if f.startswith("spinlap.profile."))
+                kept = sorted(f for f in os.listdir(app.data_dir)
+                              if f.startswith("spinlap.profile.") and f != "spinlap.profile.journal")
                 log = app.read("spinlap.log")
                 if name == "sound":
                     assert kept == [] and "(WW) Profile" not in log, (name, kept)
