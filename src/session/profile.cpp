@@ -121,6 +121,7 @@ void CProfile::OpenJournal(const ProfileStamp& profile) {
     int64_t start = m_sessionStart;
     const JournalReading reading = m_journal->Read(profile, m_sessions, &start);
     if (reading.state == State::Follows) {
+        m_unfolded = reading.applied;
         if (reading.applied > 0) {
             // As the profile's reader sets it: the earliest solve's date, or
             // the start of a new session that has none yet.
@@ -219,7 +220,12 @@ CProfile::~CProfile() {
     timeval before{};
     timeval after{};
     gettimeofday(&before, nullptr);
-    if (Save()) {
+    // With a big session the fold is the costly part of quitting; when the
+    // profile already holds everything there is nothing to fold.
+    const bool solving = OwnsAttachedSession() && m_data->IsSolving();
+    const bool current = m_journal && m_journal->IsOpen() && m_unfolded == 0 && !m_foldPending && !solving &&
+                         IsRegularFile(m_path);
+    if (!current && Save()) {
         gettimeofday(&after, nullptr);
         const double ms = (after.tv_sec - before.tv_sec) * 1000.0 + (after.tv_usec - before.tv_usec) / 1000.0;
         std::printf("Saved in: %ld milliseconds\n", std::lround(ms));
@@ -241,6 +247,7 @@ bool CProfile::Save() {
     std::string error;
     if (FoldProfile(m_path, m_sessions, *m_journal, &error)) {
         m_foldPending = false;
+        m_unfolded = 0;
         return true;
     }
     Report(FormatText("(EE) Profile: could not save %s (%s); the file keeps what was saved before", m_path.c_str(),
@@ -251,7 +258,10 @@ bool CProfile::Save() {
 bool CProfile::Record(const JournalRecord& record) {
     if (!m_journal || m_foldPending || !m_journal->IsOpen()) return Save();
     errno = 0;
-    if (m_journal->Append(record)) return true;
+    if (m_journal->Append(record)) {
+        ++m_unfolded;
+        return true;
+    }
     Report(FormatText("(EE) Journal: could not write %s (%s); the whole profile is saved instead",
                       m_journal->GetPath().c_str(), errno != 0 ? std::strerror(errno) : "unknown error"));
     m_foldPending = true;

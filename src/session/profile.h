@@ -33,7 +33,10 @@ public:
     // `folder`: the per-user folder, empty when there is none (nothing is
     // then stored). An empty `clock` takes the system's monotonic clock.
     CProfile(std::string folder, Log log, Clock clock = {});
-    virtual ~CProfile();  // saves, and prints the time the save took
+    // Folds the journal into the profile, and prints the time that took;
+    // a profile that already holds every change (and no solve runs) is
+    // left as it is.
+    virtual ~CProfile();
     CProfile(const CProfile&) = delete;
     CProfile& operator=(const CProfile&) = delete;
 
@@ -144,6 +147,7 @@ private:
     std::string m_savePath;     // where Save writes: m_path, or beside it when m_path is kept
     std::unique_ptr<CJournal> m_journal;  // null where no journal is kept (no folder, m_path kept)
     bool m_foldPending = false;  // a change missed the journal: the next store writes everything
+    size_t m_unfolded = 0;       // changes in the journal that the profile does not hold yet
     std::string m_exportError;
     std::string m_exportedPath;
 };

@@ -112,7 +112,7 @@ TEST_F(ExportTest, ThePageMatchesByteForByte) {
         EXPECT_EQ(profile.GetSessions()[1].notches.size(), 3u);
     }
     EXPECT_THAT(testing::internal::GetCapturedStdout(),
-                testing::StartsWith("Session saved to: " + expectedPath + "\nSaved in: "));
+                testing::StartsWith("Session saved to: " + expectedPath + "\n"));
     EXPECT_EQ(ReadFile(expectedPath), kExpectedPage);
 }
 
