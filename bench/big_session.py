@@ -9,8 +9,8 @@ Figures, with the real program under Xvfb unless said otherwise:
 - the frame in which a solve stops (recalculating, refreshing the list and
   chart, and storing the solve) for a few solves, against a plain write +
   fsync + rename of the profile's bytes in the same folder; and the bytes
-  the program hands to write() for each solve (/proc/<pid>/io, wchar: the
-  log's lines included);
+  each solve writes to the profile and its journal (a file written anew
+  counts whole, a file that grew by its growth);
 - frame times (the frame's work and the start-to-start interval) while the
   wheel scrolls the time list and the chart;
 - peak memory (VmHWM) of the program after all of that;
@@ -92,19 +92,36 @@ def plain_save_ms(folder, data):
     return (time.monotonic() - started) * 1000.0
 
 
-def written_chars(pid):
-    """Bytes the process has handed to write() and its kin so far."""
-    with open(f"/proc/{pid}/io") as f:
-        for line in f:
-            if line.startswith("wchar:"):
-                return int(line.split()[1])
-    return 0
+def data_files(folder):
+    """(inode, change time, size) of the profile and the journal in `folder`."""
+    found = {}
+    for name in ("spinlap.profile", "spinlap.profile.journal"):
+        try:
+            info = os.stat(os.path.join(folder, name))
+            found[name] = (info.st_ino, info.st_mtime_ns, info.st_size)
+        except FileNotFoundError:
+            pass
+    return found
+
+
+def bytes_written(before, after):
+    """What was written to the profile and the journal between two looks: a
+    file written anew (another inode) counts whole, one that grew by its
+    growth, one rewritten in place whole."""
+    total = 0
+    for name, (inode, changed, size) in after.items():
+        old = before.get(name)
+        if old is None or old[0] != inode:
+            total += size
+        elif old[1] != changed:
+            total += size - old[2] if size >= old[2] else size
+    return total
 
 
 def stop_frames(program, solves):
     """Makes short solves; returns the work of each frame in which a solve
-    stopped, and the bytes written from just before each stop to a second
-    after it."""
+    stopped, and the bytes written to the profile and the journal from just
+    before each stop to a second after it."""
     send = program.sender
     works = []
     written = []
@@ -115,12 +132,12 @@ def stop_frames(program, solves):
         time.sleep(0.2)
         send.send("keyup space")
         time.sleep(0.5)
-        before = written_chars(program.pid)
+        before = data_files(program.app.data_dir)
         pressed = send.send("keydown a")
         time.sleep(0.05)
         send.send("keyup a")
         time.sleep(1.0)
-        written.append(written_chars(program.pid) - before)
+        written.append(bytes_written(before, data_files(program.app.data_dir)))
         at = int(pressed * 1e6)
         frames = program.frames(covering=at + 400_000).frames_between(at, at + 400_000)
         works.append(max(f.work_ms for f in frames))
