@@ -18,6 +18,7 @@ Figures, with the real program under Xvfb unless said otherwise:
   Google Benchmark programs bench_statistics and bench_storage, when built.
 
     /usr/bin/python3 bench/big_session.py [build-bench] [--notches 100000] [--runs 5] [--solves 5]
+        [--made FILE]
 """
 
 import json
@@ -175,12 +176,14 @@ def google_benchmark(build_dir, program, pattern):
 
 def main():
     args = lvbench.parse_args(__doc__, notches=(int, 100000, "notches in the profile (default 100000)"),
-                              runs=(int, 5, "start-ups (default 5)"), solves=(int, 5, "solves (default 5)"))
+                              runs=(int, 5, "start-ups (default 5)"), solves=(int, 5, "solves (default 5)"),
+                              made=(str, "", "the profile: made there once, and read from there by later runs"))
     results = {"machine": lvbench.machine(), "notches": args.notches}
     workdir = tempfile.mkdtemp(prefix="lapvane-bench-")
     try:
-        profile = os.path.join(workdir, "big.profile")
-        make_profile(profile, args.notches)
+        profile = args.made or os.path.join(workdir, "big.profile")
+        if not os.path.exists(profile):
+            make_profile(profile, args.notches)
         results["profile_bytes"] = os.path.getsize(profile)
         print(f"profile: {args.notches} notches, {results['profile_bytes']} bytes", flush=True)
 

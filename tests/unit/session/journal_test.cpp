@@ -2,6 +2,8 @@
 // any damage; a start finds every change once, whatever the run did before
 // it ended; a line cut off by a crash, a damaged line, a journal of another
 // profile and a fold cut short between its steps.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +21,11 @@
 namespace {
 
 using Kind = JournalRecord::Kind;
+
+uint64_t InodeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<uint64_t>(info.st_ino) : 0;
+}
 
 JournalRecord Added(int puzzle, const Notch& notch) {
     JournalRecord record;
@@ -198,6 +205,72 @@ TEST_F(JournalTest, AStartAfterAKillFindsEveryChangeOnce) {
     EXPECT_EQ(CStorage::Compose(folded), last);
     EXPECT_EQ(StartAfterKill(), last);
     EXPECT_EQ(Names(), (std::vector<std::string>{"spinlap.profile", "spinlap.profile.journal"}));
+}
+
+// Quitting writes the profile whole only when it lacks something: a run
+// that changed nothing (or whose changes were all folded at an export)
+// leaves the very same file; a change, or a solve running at exit, makes a
+// new one.
+TEST_F(JournalTest, AnExitWritesTheProfileOnlyWhenItLacksSomething) {
+    auto inode = [this] { return std::filesystem::exists(ProfilePath()) ? InodeOf(ProfilePath()) : 0; };
+    auto profile = Start();
+    Quit(profile);
+    const auto first = inode();
+    ASSERT_NE(first, 0u) << "a first start leaves a profile";
+    profile = Start();
+    Quit(profile);
+    EXPECT_EQ(inode(), first);
+
+    profile = Start();
+    Solve(*profile, 10.0, "R");
+    Quit(profile);
+    const auto second = inode();
+    EXPECT_NE(second, first);
+
+    // The changes a start applied from the journal count as well: the
+    // files as a kill after a solve leaves them.
+    profile = Start();
+    Solve(*profile, 10.0, "U");
+    const std::string killedProfile = ReadFile(ProfilePath());
+    const std::string killedJournal = ReadFile(JournalPath());
+    Quit(profile);
+    WriteFile(ProfilePath(), killedProfile);
+    WriteFile(JournalPath(), killedJournal);
+    const auto third = inode();
+    profile = Start();
+    ASSERT_EQ(profile->GetSessions()[1].notches.size(), 2u);
+    Quit(profile);
+    EXPECT_NE(inode(), third);
+    EXPECT_THAT(ReadFile(ProfilePath()), testing::HasSubstr("3X3X3 = U\n"));
+
+    profile = Start();
+    profile->SetRunning(true, "running at exit");
+    const auto before = inode();
+    Quit(profile);
+    EXPECT_NE(inode(), before);
+    EXPECT_THAT(ReadFile(ProfilePath()), testing::HasSubstr("running at exit"));
+}
+
+// A journal grown past the size a start folds at (a long run that was
+// killed) goes into the profile as the start reads it; a smaller one stays.
+TEST_F(JournalTest, AStartFoldsAJournalGrownPastItsSize) {
+    for (bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large" : "small");
+        std::filesystem::remove(ProfilePath());
+        JournalRecord follows;
+        follows.kind = Kind::Follows;
+        std::string journal = EncodeJournalRecord(follows);
+        const std::string line = EncodeJournalRecord(Added(1, MakeNotch(1700000000, 9.5f, FLAG_NONE, "R U R'", "")));
+        const size_t lines = large ? CProfile::kFoldJournalBytes / line.size() + 1 : 1000;
+        for (size_t i = 0; i < lines; ++i) journal += line;
+        WriteFile(JournalPath(), journal);
+        auto profile = Start();
+        EXPECT_EQ(profile->GetSessions()[1].notches.size(), lines);
+        EXPECT_EQ(std::filesystem::exists(ProfilePath()), large);
+        EXPECT_EQ(std::filesystem::file_size(JournalPath()) < line.size(), large);
+        EXPECT_EQ(StartAfterKill(), CStorage::Compose(profile->GetSessions()));
+        Quit(profile);
+    }
 }
 
 // A crash while a line is being written leaves part of it: a start leaves
