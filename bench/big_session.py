@@ -122,7 +122,7 @@ def bytes_written(before, after):
 def stop_frames(program, solves):
     """Makes short solves; returns the work of each frame in which a solve
     stopped, and the bytes written to the profile and the journal from just
-    before each stop to a second after it."""
+    before each stop to the end of its frame."""
     send = program.sender
     works = []
     written = []
@@ -138,9 +138,11 @@ def stop_frames(program, solves):
         time.sleep(0.05)
         send.send("keyup a")
         time.sleep(1.0)
-        written.append(bytes_written(before, data_files(program.app.data_dir)))
         at = int(pressed * 1e6)
-        frames = program.frames(covering=at + 400_000).frames_between(at, at + 400_000)
+        # Once a frame has started 0.4 s after the key, the stop's frame,
+        # however long, is over (frames follow one another).
+        frames = program.frames(covering=at + 400_000, timeout=30.0).frames_between(at, at + 400_000)
+        written.append(bytes_written(before, data_files(program.app.data_dir)))
         works.append(max(f.work_ms for f in frames))
         send.key("space")
         time.sleep(0.3)
