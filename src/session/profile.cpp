@@ -156,7 +156,7 @@ void CProfile::OpenJournal(const ProfileStamp& profile) {
         if (reading.soundBytes > kFoldJournalBytes) m_foldPending = true;
         return;
     }
-    if (reading.state == State::Foreign && reading.changes == 0) {
+    if (reading.state == State::Foreign && reading.changes == 0 && reading.soundBytes == reading.fileBytes) {
         ::unlink(m_journal->GetPath().c_str());
         m_log(FormatText("(II) Journal: %s followed another profile and held no change; it was removed",
                          m_journal->GetPath().c_str()));

@@ -375,6 +375,16 @@ TEST_F(JournalTest, AJournalOfAnotherProfileIsKeptAsideAndNeverApplied) {
     EXPECT_THAT(m_log.lines, testing::Contains(testing::HasSubstr("held no change; it was removed")));
     EXPECT_FALSE(std::filesystem::exists(m_folder.File("spinlap.profile.journal.foreign.3")));
     Quit(again);
+
+    // One whose first line is damaged cannot be told empty: it is kept.
+    std::string damaged = ReadFile(JournalPath());
+    damaged[3] = damaged[3] == '0' ? '1' : '0';
+    WriteFile(JournalPath(), damaged + EncodeJournalRecord(Added(1, MakeNotch(1, 2.0f, FLAG_NONE, "D", ""))));
+    ASSERT_TRUE(CStorage().Save(ProfilePath(), other));
+    again = Start();
+    EXPECT_EQ(CStorage::Compose(again->GetSessions()), CStorage::Compose(other));
+    EXPECT_THAT(ReadFile(m_folder.File("spinlap.profile.journal.foreign.3")), testing::StartsWith(damaged));
+    Quit(again);
 }
 
 // A fold cut short between its steps (see profile_fold.h): after step 2 the
