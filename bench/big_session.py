@@ -1,19 +1,24 @@
 #!/usr/bin/python3
-"""Big sessions: a profile of 100,000 notches spread over the eleven puzzles.
+"""Big sessions: a profile of 100,000 notches (or as many as asked, such as
+1,000,000) spread over the eleven puzzles.
 
 Figures, with the real program under Xvfb unless said otherwise:
 - start-up with that profile (exec to the first frame with all its text
-  drawn), as bench/startup.py measures it, against the engine alone;
+  drawn), as bench/startup.py measures it, against the engine alone, and
+  the peak memory (VmHWM) at that frame;
 - the frame in which a solve stops (recalculating, refreshing the list and
-  chart, and the save of the whole profile) for a few solves, against a
-  plain write + fsync + rename of the same bytes in the same folder;
+  chart, and storing the solve) for a few solves, against a plain write +
+  fsync + rename of the profile's bytes in the same folder; and the bytes
+  each solve writes to the profile and its journal (a file written anew
+  counts whole, a file that grew by its growth);
 - frame times (the frame's work and the start-to-start interval) while the
   wheel scrolls the time list and the chart;
 - peak memory (VmHWM) of the program after all of that;
 - CProfileData::Recalculate and CStorage::Save/Load of the same size from the
   Google Benchmark programs bench_statistics and bench_storage, when built.
 
-    /usr/bin/python3 bench/big_session.py [build-bench] [--notches 100000] [--runs 5]
+    /usr/bin/python3 bench/big_session.py [build-bench] [--notches 100000] [--runs 5] [--solves 5]
+        [--made FILE]
 """
 
 import json
@@ -49,10 +54,17 @@ def scramble(rng, key):
     return " ".join(rng.choice(letters) + rng.choice(["", "'", "2"]) for _ in range(length))
 
 
+# Beyond this many notches the scrambles come from a pool made once per
+# puzzle: a million fresh ones take Python minutes, and the program's cost
+# does not depend on which moves a scramble has.
+POOL_FROM = 200_000
+
+
 def make_profile(path, notches, seed=11):
     """Writes a profile in the program's own format: eleven sections, each
     notch three lines, oldest first; a few +2, DNF and comments."""
     rng = random.Random(seed)
+    pools = {key: [scramble(rng, key) for _ in range(5000)] for key in KEYS} if notches > POOL_FROM else None
     date = 1_700_000_000
     per_key = [notches // len(KEYS) + (1 if i < notches % len(KEYS) else 0) for i in range(len(KEYS))]
     with open(path, "w", encoding="utf-8") as f:
@@ -64,7 +76,8 @@ def make_profile(path, notches, seed=11):
                 seconds = float(f"{rng.uniform(6.0, 180.0):.6g}")
                 flag = 2 if rng.random() < 0.03 else (1 if rng.random() < 0.05 else 0)
                 comment = "lucky skip" if rng.random() < 0.02 else ""
-                f.write(f"{key} = {date} {seconds:g} {flag}\n{key} = {scramble(rng, key)}\n{key} = {comment}\n")
+                text = rng.choice(pools[key]) if pools else scramble(rng, key)
+                f.write(f"{key} = {date} {seconds:g} {flag}\n{key} = {text}\n{key} = {comment}\n")
             f.write("\n")
 
 
@@ -80,10 +93,39 @@ def plain_save_ms(folder, data):
     return (time.monotonic() - started) * 1000.0
 
 
+def data_files(folder):
+    """(inode, change time, size) of the profile and the journal in `folder`."""
+    found = {}
+    for name in ("spinlap.profile", "spinlap.profile.journal"):
+        try:
+            info = os.stat(os.path.join(folder, name))
+            found[name] = (info.st_ino, info.st_mtime_ns, info.st_size)
+        except FileNotFoundError:
+            pass
+    return found
+
+
+def bytes_written(before, after):
+    """What was written to the profile and the journal between two looks: a
+    file written anew (another inode) counts whole, one that grew by its
+    growth, one rewritten in place whole."""
+    total = 0
+    for name, (inode, changed, size) in after.items():
+        old = before.get(name)
+        if old is None or old[0] != inode:
+            total += size
+        elif old[1] != changed:
+            total += size - old[2] if size >= old[2] else size
+    return total
+
+
 def stop_frames(program, solves):
-    """Makes short solves; returns the work of each frame in which a solve stopped."""
+    """Makes short solves; returns the work of each frame in which a solve
+    stopped, and the bytes written to the profile and the journal from just
+    before each stop to the end of its frame."""
     send = program.sender
     works = []
+    written = []
     for _ in range(solves):
         send.key("space")
         time.sleep(0.3)
@@ -91,16 +133,20 @@ def stop_frames(program, solves):
         time.sleep(0.2)
         send.send("keyup space")
         time.sleep(0.5)
+        before = data_files(program.app.data_dir)
         pressed = send.send("keydown a")
         time.sleep(0.05)
         send.send("keyup a")
         time.sleep(1.0)
         at = int(pressed * 1e6)
-        frames = program.frames(covering=at + 400_000).frames_between(at, at + 400_000)
+        # Once a frame has started 0.4 s after the key, the stop's frame,
+        # however long, is over (frames follow one another).
+        frames = program.frames(covering=at + 400_000, timeout=30.0).frames_between(at, at + 400_000)
+        written.append(bytes_written(before, data_files(program.app.data_dir)))
         works.append(max(f.work_ms for f in frames))
         send.key("space")
         time.sleep(0.3)
-    return works
+    return works, written
 
 
 def scroll(program, x, y, clicks, per_second=15):
@@ -132,12 +178,14 @@ def google_benchmark(build_dir, program, pattern):
 
 def main():
     args = lvbench.parse_args(__doc__, notches=(int, 100000, "notches in the profile (default 100000)"),
-                              runs=(int, 5, "start-ups (default 5)"), solves=(int, 5, "solves (default 5)"))
+                              runs=(int, 5, "start-ups (default 5)"), solves=(int, 5, "solves (default 5)"),
+                              made=(str, "", "the profile: made there once, and read from there by later runs"))
     results = {"machine": lvbench.machine(), "notches": args.notches}
     workdir = tempfile.mkdtemp(prefix="lapvane-bench-")
     try:
-        profile = os.path.join(workdir, "big.profile")
-        make_profile(profile, args.notches)
+        profile = args.made or os.path.join(workdir, "big.profile")
+        if not os.path.exists(profile):
+            make_profile(profile, args.notches)
         results["profile_bytes"] = os.path.getsize(profile)
         print(f"profile: {args.notches} notches, {results['profile_bytes']} bytes", flush=True)
 
@@ -150,17 +198,18 @@ def main():
                 base = startup.run_baseline(args.build_dir, display)
                 prog = startup.run_program(args.build_dir, display, profile)
                 starts.append((prog["complete_frame_ms"], prog["screen_built_ms"] - prog["video_ready_ms"],
-                               base["first_frame_ms"], prog["load"]))
+                               base["first_frame_ms"], prog["load"], prog["peak_rss_mb"]))
                 print(f"start-up: complete frame {prog['complete_frame_ms']:7.1f} ms (screen built in "
-                      f"{starts[-1][1]:6.1f} ms); engine alone {base['first_frame_ms']:6.1f} ms; load {prog['load']}",
-                      flush=True)
+                      f"{starts[-1][1]:6.1f} ms), VmHWM then {prog['peak_rss_mb']} MB; engine alone "
+                      f"{base['first_frame_ms']:6.1f} ms; load {prog['load']}", flush=True)
             results["startup"] = {
                 "complete_frame_ms": round(lvbench.median([s[0] for s in starts]), 3),
                 "screen_build_ms": round(lvbench.median([s[1] for s in starts]), 3),
                 "engine_alone_first_frame_ms": round(lvbench.median([s[2] for s in starts]), 3),
                 "ratio_to_engine_alone": round(lvbench.median([s[0] / s[2] for s in starts]), 3),
-                "runs": [{"complete_frame_ms": s[0], "screen_build_ms": s[1], "engine_alone_ms": s[2], "load": s[3]}
-                         for s in starts]}
+                "peak_rss_mb_at_complete_frame": max(s[4] for s in starts),
+                "runs": [{"complete_frame_ms": s[0], "screen_build_ms": s[1], "engine_alone_ms": s[2], "load": s[3],
+                          "peak_rss_mb": s[4]} for s in starts]}
 
             profile_dir = os.path.join(workdir, "user")
             os.makedirs(os.path.join(profile_dir, "spinlap"))
@@ -168,7 +217,7 @@ def main():
             with lvbench.Program(args.build_dir, display=display, profile_dir=profile_dir) as program:
                 program.start()
                 time.sleep(1.0)
-                works = stop_frames(program, args.solves)
+                works, written = stop_frames(program, args.solves)
                 with open(program.app.data_file("spinlap.profile"), "rb") as f:
                     data = f.read()
                 plain = [plain_save_ms(program.app.data_dir, data) for _ in range(args.solves)]
@@ -176,10 +225,12 @@ def main():
                                          "median_ms": round(lvbench.median(works), 3),
                                          "plain_save_median_ms": round(lvbench.median(plain), 3),
                                          "ratio_to_plain_save": round(lvbench.median(works) / lvbench.median(plain), 3),
+                                         "written_bytes_per_solve": written,
                                          "load": lvbench.load()}
                 print(f"frame with the stop: median {results['stop_frame']['median_ms']:.1f} ms of "
                       f"{[round(w, 1) for w in works]}; plain write+fsync+rename of the same "
-                      f"{len(data)} bytes {results['stop_frame']['plain_save_median_ms']:.1f} ms", flush=True)
+                      f"{len(data)} bytes {results['stop_frame']['plain_save_median_ms']:.1f} ms; written per solve "
+                      f"{written} bytes", flush=True)
 
                 results["scrolling"] = {}
                 for name, (x, y) in {"time_list": (717, 280), "chart": (280, 452)}.items():
@@ -201,7 +252,8 @@ def main():
             display.close()
 
         results["google_benchmark"] = {
-            "bench_statistics": google_benchmark(args.build_dir, "bench_statistics", "BM_Recalculate/100000"),
+            "bench_statistics": google_benchmark(args.build_dir, "bench_statistics",
+                                                 "BM_Recalculate/100000|BM_SolveAdded"),
             "bench_storage": google_benchmark(args.build_dir, "bench_storage", "."),
         }
         print("Google Benchmark medians:", json.dumps(results["google_benchmark"], indent=1))

@@ -11,6 +11,12 @@ build would fill a texture again). Runs alternate with the engine alone
 (exec to its first presented frame), the baseline of the same run.
 
     /usr/bin/python3 bench/startup.py [build-bench] [--runs 10] [--profile FILE] [--cold-gl-cache 1]
+        [--journal-solves N]
+
+With --journal-solves, the profile gets a journal beside it that follows it
+and holds N solves more (what a run that was killed leaves), so the start
+also reads and applies it; at more than 4 MB (some 35,000 solves) the start
+folds it into the profile too.
 """
 
 import os
@@ -21,6 +27,7 @@ import tempfile
 import time
 
 import lvbench
+from lapvane import stream_hash  # the program's fingerprint of a file, in Python
 
 FRAMES_WANTED = 4  # the log is flushed at once for the first four frames
 
@@ -36,12 +43,30 @@ def follow(process, log, wanted, timeout=30):
     return False
 
 
-def run_program(build_dir, display, profile_file, cold_gl_cache=False):
+def journal_line(body):
+    """One line of the journal: the check of its text, then the text."""
+    return f"{stream_hash(body.encode()):016x} {body}\n"
+
+
+def make_journal(path, profile_file, solves):
+    """A journal that follows the profile and adds `solves` 3x3x3 solves."""
+    with open(profile_file, "rb") as f:
+        profile = f.read()
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(journal_line(f"F\t{len(profile)}\t{stream_hash(profile):016x}"))
+        for i in range(solves):
+            f.write(journal_line(f"A\t1\t{1800000000 + i}\t{10 + i % 700 / 100:g}\t0\t"
+                                 "R U R' U' F2 B2 L D' R2 U2 F' L2 D B2 U' R F2 L' D2 B U2 R' F L2\t"))
+
+
+def run_program(build_dir, display, profile_file, cold_gl_cache=False, journal_solves=0):
     workdir = tempfile.mkdtemp(prefix="lapvane-bench-")
     try:
         if profile_file:
             os.makedirs(os.path.join(workdir, "spinlap"))
             shutil.copy(profile_file, os.path.join(workdir, "spinlap", "spinlap.profile"))
+            if journal_solves:
+                make_journal(os.path.join(workdir, "spinlap", "spinlap.profile.journal"), profile_file, journal_solves)
         frame_log = os.path.join(workdir, "frames.log")
         env = lvbench.program_env(display, workdir, frame_log)
         if cold_gl_cache:
@@ -100,9 +125,10 @@ def main():
     args = lvbench.parse_args(__doc__, runs=(int, 10, "repeated runs (default 10)"),
                               profile=(str, "", "a spinlap.profile to start with (default none)"),
                               name=(str, "startup", "name of the result file"),
-                              cold_gl_cache=(int, 0, "1: an empty shader cache for every start (a first start ever)"))
+                              cold_gl_cache=(int, 0, "1: an empty shader cache for every start (a first start ever)"),
+                              journal_solves=(int, 0, "solves in a journal beside the profile (default none)"))
     results = {"machine": lvbench.machine(), "profile": args.profile, "cold_gl_cache": bool(args.cold_gl_cache),
-               "runs": []}
+               "journal_solves": args.journal_solves, "runs": []}
     display = lvbench.Display()
     try:
         # One run of each to warm the file cache and the X server.
@@ -110,7 +136,7 @@ def main():
         run_program(args.build_dir, display, args.profile)
         for run in range(args.runs):
             base = run_baseline(args.build_dir, display)
-            prog = run_program(args.build_dir, display, args.profile, bool(args.cold_gl_cache))
+            prog = run_program(args.build_dir, display, args.profile, bool(args.cold_gl_cache), args.journal_solves)
             prog["ratio_complete_to_engine_alone"] = round(prog["complete_frame_ms"] / base["first_frame_ms"], 3)
             results["runs"].append({"engine_alone": base, "program": prog})
             print(f"run {run + 1}: engine alone {base['first_frame_ms']:7.1f} ms | program: video "
@@ -118,7 +144,7 @@ def main():
                   f"{prog['first_frame_ms']:7.1f} (its work {prog['first_frame_work_ms']:6.1f}), complete frame "
                   f"#{prog['complete_frame']} {prog['complete_frame_ms']:7.1f} ms, x{prog['ratio_complete_to_engine_alone']}; "
                   f"atlas builds {prog['atlas_builds_logged']}, pack reads {prog['pack_reads_until_complete']}; "
-                  f"load {prog['load']}", flush=True)
+                  f"VmHWM {prog['peak_rss_mb']} MB; load {prog['load']}", flush=True)
     finally:
         display.close()
 

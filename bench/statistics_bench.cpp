@@ -1,6 +1,7 @@
 // Recalculate of one puzzle session with many notches (best, worst, overall
 // average and the four rolling averages), and the WCA statistics of the same
-// session: counted from scratch, and one solve added.
+// session: counted from scratch, and one solve added; and what the frame in
+// which a solve stops asks of both blocks (CProfileData::SolveAdded).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -35,7 +36,28 @@ void BM_Recalculate(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Recalculate)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Recalculate)->Arg(100)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// A solve stops: the notch joins the list and both statistics blocks take
+// it in, as the stop frame does. The list grows by one per iteration from
+// the size given.
+void BM_SolveAdded(benchmark::State& state) {
+    PuzzleSession session = MakeSession(static_cast<int>(state.range(0)), 40);
+    session.notches.reserve(session.notches.size() + 1000000);
+    const PuzzleSession more = MakeSession(1000, 40);
+    CProfileData data;
+    data.Attach(&session);
+    data.Recalculate();
+    benchmark::DoNotOptimize(data.GetWca().Summary());
+    size_t next = 0;
+    for (auto _ : state) {
+        session.notches.push_back(more.notches[next++ % more.notches.size()]);
+        data.SolveAdded();
+        benchmark::DoNotOptimize(session.stats);
+        benchmark::DoNotOptimize(data.GetWca().Summary());
+    }
+}
+BENCHMARK(BM_SolveAdded)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 void BM_WcaRebuild(benchmark::State& state) {
     const PuzzleSession session = MakeSession(static_cast<int>(state.range(0)));

@@ -1,5 +1,7 @@
 // Save and Load of a profile of many notches spread over the eleven puzzles,
-// through the real file system (Save includes its flush to disk).
+// through the real file system (Save includes its flush to disk), and the
+// journal's line for one solve, flushed, which is what a stopped solve now
+// writes instead of the whole profile.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "puzzles/catalogue.h"
+#include "session/journal.h"
 #include "session/storage.h"
 
 namespace {
@@ -39,6 +42,7 @@ public:
     }
     ~ProfileFolder() {
         unlink(File().c_str());
+        unlink((File() + ".journal").c_str());
         rmdir(m_path.c_str());
     }
     std::string File() const { return m_path + "/spinlap.profile"; }
@@ -56,7 +60,7 @@ void BM_Save(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Save)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_Load(benchmark::State& state) {
     ProfileFolder folder;
@@ -75,6 +79,28 @@ void BM_Load(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Load)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// One solve's line appended to the journal and flushed to disk; the
+// session's size plays no part, so there is no size to give.
+void BM_JournalAppend(benchmark::State& state) {
+    ProfileFolder folder;
+    CJournal journal(folder.File() + ".journal", {});
+    if (!journal.Begin(ProfileStamp())) {
+        state.SkipWithError("no journal");
+        return;
+    }
+    JournalRecord record;
+    record.kind = JournalRecord::Kind::Add;
+    record.puzzle = 1;
+    record.notch = MakeSessions(2)[1].notches[0];
+    size_t bytes = 0;
+    for (auto _ : state) {
+        bytes += EncodeJournalRecord(record).size();
+        if (!journal.Append(record)) state.SkipWithError("append failed");
+    }
+    state.counters["bytes_per_solve"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_JournalAppend)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

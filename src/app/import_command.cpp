@@ -8,6 +8,8 @@
 
 #include "platform/folder_lock.h"
 #include "puzzles/catalogue.h"
+#include "session/journal.h"
+#include "session/profile_fold.h"
 #include "session/solve_import.h"
 #include "session/storage.h"
 
@@ -16,15 +18,10 @@ namespace {
 // Far above any real export (100,000 solves take about 10 MB).
 const size_t kMaxFileBytes = size_t(512) << 20;
 
-// The whole file; false with `reason` when it cannot be read. A missing file
-// sets `missing` when that is given, and is no failure then.
-bool ReadWhole(const std::string& path, std::string* text, std::string* reason, bool* missing = nullptr) {
+// The whole file; false with `reason` when it cannot be read.
+bool ReadWhole(const std::string& path, std::string* text, std::string* reason) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (missing && errno == ENOENT) {
-            *missing = true;
-            return true;
-        }
         *reason = std::strerror(errno);
         return false;
     }
@@ -90,17 +87,17 @@ int ImportIntoFolder(const std::string& folder, const std::string& file, const s
         return 1;
     }
 
+    // The sessions as the program would start with them: the profile and
+    // the changes its journal holds (a run that was killed leaves some).
     const std::string profilePath = folder + "/spinlap.profile";
-    std::string profileText, reason;
-    bool missing = false;
-    if (!ReadWhole(profilePath, &profileText, &reason, &missing)) {
-        std::fprintf(err, "Lapvane: cannot read the profile %s (%s); nothing was imported\n", profilePath.c_str(),
-                     reason.c_str());
-        return 1;
-    }
     PuzzleSessions sessions;
     CStorage storage;
-    storage.Parse(profileText, sessions);
+    storage.Load(profilePath, sessions);
+    if (!storage.GetReadError().empty()) {
+        std::fprintf(err, "Lapvane: cannot read the profile %s (%s); nothing was imported\n", profilePath.c_str(),
+                     storage.GetReadError().c_str());
+        return 1;
+    }
     // Saving would drop lines that make no solve; the program keeps a copy of
     // such a profile aside when it starts, and saves it clean.
     if (storage.GetUnusedLines() != 0) {
@@ -110,7 +107,23 @@ int ImportIntoFolder(const std::string& folder, const std::string& file, const s
                      profilePath.c_str());
         return 1;
     }
-    profileText.clear();
+    std::vector<std::string> journalLines;
+    CJournal journal(profilePath + ".journal",
+                     [&journalLines](const std::string& line) { journalLines.push_back(line); });
+    int64_t sessionStart = 0;
+    const JournalReading reading = journal.Read(storage.GetStamp(), sessions, &sessionStart);
+    for (const std::string& line : journalLines) std::fprintf(err, "Lapvane: %s\n", line.c_str());
+    // A journal that is not simply the profile's next changes is the
+    // program's to set aside (it says where); writing a profile now would
+    // replace it.
+    const bool follows = reading.state == JournalReading::State::Follows && !reading.damaged;
+    if (!follows && reading.state != JournalReading::State::Missing) {
+        std::fprintf(err,
+                     "Lapvane: the journal %s does not follow the profile, or is damaged; start Lapvane once (it "
+                     "keeps the journal aside), then import again; nothing was imported\n",
+                     journal.GetPath().c_str());
+        return 1;
+    }
 
     const PuzzleMergeCounts counts = MergeImport(result.solves, sessions);
     size_t added = 0, duplicates = 0;
@@ -119,11 +132,13 @@ int ImportIntoFolder(const std::string& folder, const std::string& file, const s
         duplicates += count.duplicates;
     }
     if (added > 0) {
-        errno = 0;
-        if (!storage.Save(profilePath, sessions)) {
+        // The journal's changes go into the new profile with the imported
+        // solves, and the journal starts anew after it.
+        std::string error;
+        if ((follows && !journal.Continue(reading)) || !FoldProfile(profilePath, sessions, journal, &error)) {
             std::fprintf(err, "Lapvane: cannot write the profile %s (%s); it keeps what it held, nothing was "
                               "imported\n",
-                         profilePath.c_str(), errno ? std::strerror(errno) : "unknown error");
+                         profilePath.c_str(), error.empty() ? std::strerror(errno) : error.c_str());
             return 1;
         }
     }

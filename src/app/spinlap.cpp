@@ -229,8 +229,6 @@ void CSpinLap::UpdateSessionLabel() {
         human.FormatDate(static_cast<std::time_t>(m_profile->GetSessionStart()), "%d.%m.%Y %H:%M");
 }
 
-void CSpinLap::Save() { m_profile->Save(); }
-
 void CSpinLap::HandleButton(int id) {
     switch (id) {
     case kScramble: NewScramble(); break;
@@ -270,7 +268,7 @@ void CSpinLap::ExportSession() {
         return;
     }
     m_profile->NewSession();
-    Save();
+    m_profile->Save();  // an export folds the journal into the profile
     UpdateSessionLabel();
     NewScramble();
     m_notches->Refresh();
@@ -420,13 +418,13 @@ bool CSpinLap::Frame() {
                     if (m_data->DeleteLast()) {
                         m_notches->Refresh();
                         m_chart->KeepInRange();
-                        Save();
+                        m_profile->SaveDeletion();
                     }
                 }
             }
         }
     } else if (m_comments->IsVisible()) {
-        if (m_comments->Update() && m_comments->StoredOnClose()) Save();
+        if (m_comments->Update() && m_comments->StoredOnClose()) m_profile->SaveComment(m_comments->GetIndex());
     } else if (m_settings->IsVisible()) {
         m_settings->Update();  // every choice is stored as it is made
     } else if (m_view->IsOpen()) {
@@ -448,7 +446,7 @@ bool CSpinLap::Frame() {
             case KEY_D:
                 if (m_data->GetCount() > 0) {
                     m_data->SetFlag(-1);
-                    Save();
+                    m_profile->SavePenalty();
                 }
                 HandleButton(clicked);
                 break;
@@ -461,7 +459,7 @@ bool CSpinLap::Frame() {
             if (m_column->Clicked()) OpenStatisticsView();
         }
         m_puzzles->Update();
-        if (m_notches->Update()) Save();
+        if (m_notches->Update()) m_profile->SavePenalty();  // the +2 and DNF buttons
         m_chart->Update();
     }
     StepTiming(dt, realDt, dialogOpen);
@@ -558,12 +556,12 @@ void CSpinLap::CarryOut(const TimingOutcome& outcome) {
             m_profile->SetRunningAt(false, nullptr, outcome.stopMs);
         else
             m_profile->SetRunning(false, nullptr);
-        Save();
+        m_profile->SaveLastSolve();
         m_puzzles->SetEnabled(true);
     }
     if (outcome.endedAsDnf) {
         m_profile->RecordDnf(m_scramble.GetText().c_str());
-        Save();
+        m_profile->SaveLastSolve();
         m_notches->Refresh();
         m_chart->Refresh();
         m_puzzles->SetEnabled(true);

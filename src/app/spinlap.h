@@ -133,7 +133,6 @@ private:
     void OpenStatisticsView();
     // The column, the chart and the page follow the statistics mode.
     void ApplyStatisticsMode();
-    void Save();
     // The mode may change only while no attempt is under way.
     bool CanChangeMode() const;
     void NextMode();

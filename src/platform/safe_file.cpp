@@ -113,20 +113,32 @@ std::string ResolveLinks(const std::string& path) {
 bool Replace(const std::string& path, const std::string& text) { return Replace(path, Whole(text)); }
 
 bool Replace(const std::string& path, const Producer& produce) {
-    const std::string target = ResolveLinks(path);
+    Replacement replacement;
+    return WriteReplacement(path, produce, &replacement) && CommitReplacement(replacement);
+}
+
+bool WriteReplacement(const std::string& path, const Producer& produce, Replacement* replacement) {
+    replacement->target = ResolveLinks(path);
+    replacement->temporary.clear();
     struct stat info {};
-    const bool exists = ::stat(target.c_str(), &info) == 0;
-    std::string temporary;
+    const bool exists = ::stat(replacement->target.c_str(), &info) == 0;
     errno = 0;
-    if (!WriteFileAt(target, produce, info.st_mode & 07777, exists, &temporary)) return false;
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    return WriteFileAt(replacement->target, produce, info.st_mode & 07777, exists, &replacement->temporary);
+}
+
+bool CommitReplacement(const Replacement& replacement) {
+    if (std::rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) {
         int error = errno;
-        ::unlink(temporary.c_str());
+        ::unlink(replacement.temporary.c_str());
         errno = error;
         return false;
     }
-    SyncFolder(target);
+    SyncFolder(replacement.target);
     return true;
+}
+
+void AbandonReplacement(const Replacement& replacement) {
+    if (!replacement.temporary.empty()) ::unlink(replacement.temporary.c_str());
 }
 
 bool WriteTemporary(const std::string& base, const std::string& text, std::string* temporary) {
@@ -170,6 +182,8 @@ bool Create(const std::string& path, const Producer& produce) {
     errno = error;
     return false;
 }
+
+void SyncFolderOf(const std::string& path) { SyncFolder(path); }
 
 int RemoveStaleTemporaries(const std::string& path, const timespec& before) {
     const std::string target = ResolveLinks(path);

@@ -32,6 +32,20 @@ using Producer = std::function<bool(const Put& put)>;
 bool Replace(const std::string& path, const std::string& text);
 bool Replace(const std::string& path, const Producer& produce);
 
+// Replace in two halves, for a caller that has something to record between
+// a complete new file and its taking the name. The first writes the content
+// to a temporary beside the target (through its links), flushed to disk;
+// false, with no temporary left and errno set, on failure. The second gives
+// it the target's name, or removes it and says false (errno set); Abandon
+// removes it.
+struct Replacement {
+    std::string temporary;
+    std::string target;
+};
+bool WriteReplacement(const std::string& path, const Producer& produce, Replacement* replacement);
+bool CommitReplacement(const Replacement& replacement);
+void AbandonReplacement(const Replacement& replacement);
+
 // Writes `text` to a new temporary file "<base>.tmp-XXXXXX", flushed to disk,
 // private to the user. Its name goes to `temporary`. False (errno set, no
 // file left) on failure.
@@ -48,6 +62,10 @@ bool PublishNew(const std::string& temporary, const std::string& path);
 // when the name is taken) and no temporary left, when any step fails; an
 // existing file is never touched.
 bool Create(const std::string& path, const Producer& produce);
+
+// Flushes the folder that holds `path`, so that a rename or a new name in
+// it survives a crash.
+void SyncFolderOf(const std::string& path);
 
 // Removes regular files named "<base name of path's target>.tmp-XXXXXX"
 // beside the target of `path` whose last change is older than `before`:

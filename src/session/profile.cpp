@@ -16,7 +16,9 @@
 #include "platform/safe_file.h"
 #include "session/export_html.h"
 #include "session/human_time.h"
+#include "session/journal.h"
 #include "session/profile_data.h"
+#include "session/profile_fold.h"
 #include "session/storage.h"
 #include "session/wca_statistics.h"
 
@@ -81,6 +83,7 @@ CProfile::CProfile(std::string folder, Log log, Clock clock)
         // What an interrupted save or export left; only one copy of the
         // program works on a folder, so none of them is being written now.
         safefile::RemoveStaleTemporaries(m_path, start);
+        safefile::RemoveStaleTemporaries(m_path + ".journal", start);
         safefile::RemoveStaleTemporaries(PageTemporaryBase(), start);
     }
 
@@ -94,8 +97,87 @@ CProfile::CProfile(std::string folder, Log log, Clock clock)
         if (!storage.GetReadError().empty()) SaveElsewhere(storage.GetReadError().c_str());
         NewSession();
     }
-    if (!m_path.empty() && m_savePath == m_path && storage.GetUnusedLines() > 0)
+    if (!m_path.empty() && m_savePath == m_path && storage.GetUnusedLines() > 0) {
         KeepDamagedFile(storage.GetUnusedLines());
+        // Kept aside: the profile is written clean at once, so that every
+        // reader of the folder finds only solves in it.
+        m_foldPending = m_savePath == m_path;
+    }
+    if (m_path.empty()) return;
+    if (m_savePath == m_path) {
+        OpenJournal(storage.GetStamp());
+        if (m_journal && m_foldPending) Save();
+    } else if (Exists(m_path + ".journal")) {
+        // Which profile it follows cannot be told without reading that
+        // profile: it stays for a run that can.
+        Report(FormatText("(WW) Journal: %s.journal is left as it is, since the profile it follows could not be read",
+                          m_path.c_str()));
+    }
+}
+
+void CProfile::OpenJournal(const ProfileStamp& profile) {
+    using State = JournalReading::State;
+    m_journal = std::make_unique<CJournal>(m_path + ".journal", m_log);
+    int64_t start = m_sessionStart;
+    const JournalReading reading = m_journal->Read(profile, m_sessions, &start);
+    if (reading.state == State::Follows) {
+        m_unfolded = reading.applied;
+        if (reading.applied > 0) {
+            // As the profile's reader sets it: the earliest solve's date, or
+            // the start of a new session that has none yet.
+            bool any = false;
+            for (const PuzzleSession& session : m_sessions)
+                for (const Notch& notch : session.notches)
+                    if (!any || notch.date < start) {
+                        start = notch.date;
+                        any = true;
+                    }
+            m_sessionStart = start;
+            m_log(FormatText("(II) Journal: %zu changes applied from %s", reading.applied,
+                             m_journal->GetPath().c_str()));
+        }
+        if (reading.damaged) {
+            // What follows the damage may still be of use to someone: the
+            // file goes aside whole, and the sessions as read are saved.
+            const std::string kept = m_journal->SetAside("damaged");
+            Report(FormatText("(WW) Journal: %s is damaged; the changes before the damage were applied, and the file "
+                              "is kept as %s",
+                              m_journal->GetPath().c_str(), kept.empty() ? "it was (it could not be moved)" : kept.c_str()));
+            if (kept.empty()) {
+                m_journal.reset();  // never written over
+                return;
+            }
+            m_foldPending = true;
+        } else if (!m_journal->Continue(reading)) {
+            Report(FormatText("(EE) Journal: cannot append to %s (%s); each change saves the whole profile",
+                              m_journal->GetPath().c_str(), std::strerror(errno)));
+            m_foldPending = true;
+        }
+        if (reading.soundBytes > kFoldJournalBytes) m_foldPending = true;
+        return;
+    }
+    if (reading.state == State::Foreign && reading.changes == 0 && reading.soundBytes == reading.fileBytes) {
+        ::unlink(m_journal->GetPath().c_str());
+        m_log(FormatText("(II) Journal: %s followed another profile and held no change; it was removed",
+                         m_journal->GetPath().c_str()));
+    } else if (reading.state != State::Missing) {
+        const std::string kept = m_journal->SetAside(reading.state == State::Foreign ? "foreign" : "unreadable");
+        const std::string why = reading.state == State::Foreign
+                                    ? "it does not follow this profile (another program replaced the profile)"
+                                    : "it cannot be read (" + reading.error + ")";
+        if (kept.empty()) {
+            Report(FormatText("(EE) Journal: %s: %s, and it could not be moved aside; it is left as it is and each "
+                              "change saves the whole profile",
+                              m_journal->GetPath().c_str(), why.c_str()));
+            m_journal.reset();
+            return;
+        }
+        Report(FormatText("(WW) Journal: %s: %s; none of its %zu changes were applied, and it is kept as %s",
+                          m_journal->GetPath().c_str(), why.c_str(), reading.changes, kept.c_str()));
+    }
+    if (!m_journal->Begin(profile))
+        Report(FormatText("(EE) Journal: cannot write %s (%s); each change saves the whole profile",
+                          m_journal->GetPath().c_str(), std::strerror(errno)));
 }
 
 void CProfile::SaveElsewhere(const char* reason) {
@@ -138,7 +220,12 @@ CProfile::~CProfile() {
     timeval before{};
     timeval after{};
     gettimeofday(&before, nullptr);
-    if (Save()) {
+    // With a big session the fold is the costly part of quitting; when the
+    // profile already holds everything there is nothing to fold.
+    const bool solving = OwnsAttachedSession() && m_data->IsSolving();
+    const bool current = m_journal && m_journal->IsOpen() && m_unfolded == 0 && !m_foldPending && !solving &&
+                         IsRegularFile(m_path);
+    if (!current && Save()) {
         gettimeofday(&after, nullptr);
         const double ms = (after.tv_sec - before.tv_sec) * 1000.0 + (after.tv_usec - before.tv_usec) / 1000.0;
         std::printf("Saved in: %ld milliseconds\n", std::lround(ms));
@@ -156,6 +243,71 @@ bool CProfile::OwnsAttachedSession() const {
 
 bool CProfile::Save() {
     if (m_savePath.empty()) return false;
+    if (!m_journal) return SaveWhole();
+    std::string error;
+    if (FoldProfile(m_path, m_sessions, *m_journal, &error)) {
+        m_foldPending = false;
+        m_unfolded = 0;
+        return true;
+    }
+    Report(FormatText("(EE) Profile: could not save %s (%s); the file keeps what was saved before", m_path.c_str(),
+                      error.c_str()));
+    return false;
+}
+
+bool CProfile::Record(const JournalRecord& record) {
+    if (!m_journal || m_foldPending || !m_journal->IsOpen()) return Save();
+    errno = 0;
+    if (m_journal->Append(record)) {
+        ++m_unfolded;
+        return true;
+    }
+    Report(FormatText("(EE) Journal: could not write %s (%s); the whole profile is saved instead",
+                      m_journal->GetPath().c_str(), errno != 0 ? std::strerror(errno) : "unknown error"));
+    m_foldPending = true;
+    return Save();
+}
+
+bool CProfile::SaveLastSolve() {
+    if (!m_currentSession || m_currentSession->notches.empty()) return false;
+    JournalRecord record;
+    record.kind = JournalRecord::Kind::Add;
+    record.puzzle = m_current;
+    record.notch = m_currentSession->notches.back();
+    return Record(record);
+}
+
+bool CProfile::SavePenalty() {
+    if (!m_currentSession || m_currentSession->notches.empty()) return false;
+    JournalRecord record;
+    record.kind = JournalRecord::Kind::Penalty;
+    record.puzzle = m_current;
+    record.index = static_cast<int64_t>(m_currentSession->notches.size()) - 1;
+    record.notch.flag = m_currentSession->notches.back().flag;
+    return Record(record);
+}
+
+bool CProfile::SaveComment(int index) {
+    if (!m_currentSession || index < 0 || static_cast<size_t>(index) >= m_currentSession->notches.size())
+        return false;
+    JournalRecord record;
+    record.kind = JournalRecord::Kind::Comment;
+    record.puzzle = m_current;
+    record.index = index;
+    record.notch.comments = m_currentSession->notches[static_cast<size_t>(index)].comments;
+    return Record(record);
+}
+
+bool CProfile::SaveDeletion() {
+    if (!m_currentSession) return false;
+    JournalRecord record;
+    record.kind = JournalRecord::Kind::Delete;
+    record.puzzle = m_current;
+    record.index = static_cast<int64_t>(m_currentSession->notches.size());  // where the deleted notch was
+    return Record(record);
+}
+
+bool CProfile::SaveWhole() {
     CStorage storage;
     errno = 0;
     if (storage.Save(m_savePath, m_sessions)) return true;
@@ -229,6 +381,12 @@ void CProfile::NewSession() {
     if (OwnsAttachedSession()) {
         m_data->SetSolving(false);  // the running notch, if any, is gone
         m_data->Recalculate();
+    }
+    if (m_journal) {
+        JournalRecord record;
+        record.kind = JournalRecord::Kind::NewSession;
+        record.date = m_sessionStart;
+        Record(record);
     }
 }
 

@@ -1,6 +1,8 @@
 // CProfile: owns the current session, the notches of all eleven puzzle types
 // and the time the session started. It loads them from the per-user file
-// "spinlap.profile" when constructed and saves them when destroyed, switches
+// "spinlap.profile" and its journal "spinlap.profile.journal" when
+// constructed, stores each change as one line of the journal as it is made,
+// folds the journal into the profile when destroyed, switches
 // the shared CProfileData between puzzle sessions, times solves into the
 // current puzzle's list, starts new sessions and exports them to HTML.
 //
@@ -10,12 +12,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "session/export_html.h"
 #include "session/session_records.h"
 
+class CJournal;
 class CProfileData;
+struct JournalRecord;
+struct ProfileStamp;
 
 class CProfile {
 public:
@@ -27,7 +33,10 @@ public:
     // `folder`: the per-user folder, empty when there is none (nothing is
     // then stored). An empty `clock` takes the system's monotonic clock.
     CProfile(std::string folder, Log log, Clock clock = {});
-    virtual ~CProfile();  // saves, and prints the time the save took
+    // Folds the journal into the profile, and prints the time that took;
+    // a profile that already holds every change (and no solve runs) is
+    // left as it is.
+    virtual ~CProfile();
     CProfile(const CProfile&) = delete;
     CProfile& operator=(const CProfile&) = delete;
 
@@ -76,13 +85,27 @@ public:
     const std::string& GetExportError() const { return m_exportError; }   // "<page name>: <reason>"
     const std::string& GetExportedPath() const { return m_exportedPath; }  // of the last page written
 
-    // Writes every notch to the profile file now. The timing screen calls it
-    // after every change of the notches (a solve stops, a penalty changes, a
-    // notch is deleted, a comment is stored, a new session starts) so that a
-    // crash loses nothing. False, with the previous file intact, on failure.
-    // When the existing profile could not be read, it is never saved over:
-    // the notches go to GetSavePath() instead, a name beside it.
+    // Writes every notch to the profile file now, folding the journal into
+    // it; at exit, at an export and whenever the journal could not take a
+    // change. False, with the previous file intact, on failure. When the
+    // existing profile could not be read, it is never saved over: the
+    // notches go to GetSavePath() instead, a name beside it (and every
+    // change writes it whole, since no journal follows a file not read).
     bool Save();
+
+    // One change of the current puzzle's notches, as the timing screen makes
+    // it, stored at once as one line of the journal, flushed: its cost does
+    // not grow with the session. When the journal cannot take it, the whole
+    // profile is saved instead (Save). False when neither worked.
+    bool SaveLastSolve();          // a notch was added at the end (a solve stopped, a DNF recorded)
+    bool SavePenalty();            // the last notch's penalty changed
+    bool SaveComment(int index);   // notch `index` got a new comment
+    bool SaveDeletion();           // the last notch was deleted
+
+    // The journal grows past this many bytes (some 25,000 solves) before
+    // start-up folds it: its lines are read and applied at every start, the
+    // profile is read much faster, and a run stops adding to it at exit.
+    static constexpr uint64_t kFoldJournalBytes = 4u << 20;
 
     int64_t GetSessionStart() const { return m_sessionStart; }
     int GetCurrent() const { return m_current; }  // kNoPuzzle until SelectPuzzle
@@ -100,6 +123,12 @@ private:
     // beside it, which the log and standard error give with `reason`.
     void SaveElsewhere(const char* reason);
     std::string PageTemporaryBase() const;  // pages are written to "<this>.tmp-XXXXXX" first
+    // Applies the journal that follows the profile just read (`profile`),
+    // sets aside one that does not, and opens one to append to.
+    void OpenJournal(const ProfileStamp& profile);
+    // Appends a change; on failure falls back to a whole save.
+    bool Record(const JournalRecord& record);
+    bool SaveWhole();  // Save without the fold, where no journal is kept
     bool FailExport(const std::string& page, const char* reason);  // logs; always false
     // Says it in the log and on standard error: the log lives in the data
     // folder and may be what is failing.
@@ -116,6 +145,9 @@ private:
     Clock m_clock;
     double m_solveStartMs = 0.0;  // monotonic reading when the running solve started
     std::string m_savePath;     // where Save writes: m_path, or beside it when m_path is kept
+    std::unique_ptr<CJournal> m_journal;  // null where no journal is kept (no folder, m_path kept)
+    bool m_foldPending = false;  // a change missed the journal: the next store writes everything
+    size_t m_unfolded = 0;       // changes in the journal that the profile does not hold yet
     std::string m_exportError;
     std::string m_exportedPath;
 };

@@ -6,6 +6,7 @@ void CProfileData::Attach(PuzzleSession* session) {
     m_session = session;
     m_solving = false;
     m_wcaStale = true;
+    m_totalsFresh = false;
 }
 
 int CProfileData::GetCount() const {
@@ -34,15 +35,45 @@ void CProfileData::Recalculate() {
 }
 
 // A DNF counts with its recorded time wherever it takes part. Sums are float
-// on purpose: each addition rounds to single precision, which
-// is what the shown statistics have always been. Comparisons are strict, so
-// the earliest of equal times keeps the best or worst index.
+// on purpose: each addition rounds to single precision, which is what the
+// shown statistics have always been; the totals take the notches in their
+// order whether counted afresh or one at a time, so both ways round alike.
+// Comparisons are strict, so the earliest of equal times keeps the best or
+// worst index.
 void CProfileData::RecalculateClassic() {
+    m_totals = ClassicTotals();
+    m_totalsFresh = m_session != nullptr;
     if (!m_session) return;
+    const std::vector<Notch>& notches = m_session->notches;
+    for (size_t i = 0; i < notches.size(); ++i) AddToTotals(notches[i], static_cast<int32_t>(i));
+    WriteClassic();
+}
+
+void CProfileData::AddToTotals(const Notch& notch, int32_t index) {
+    ClassicTotals& totals = m_totals;
+    ++totals.count;
+    const float t = PenalisedTime(notch);
+    if (notch.flag == FLAG_DNF) {
+        ++totals.dnfs;
+    } else {
+        totals.sum += t;
+        if (totals.bestIndex < 0 || t < totals.best) {
+            totals.best = t;
+            totals.bestIndex = index;
+        }
+    }
+    // A DNF competes for the worst time with its recorded time.
+    if (t > totals.worst) {
+        totals.worst = t;
+        totals.worstIndex = index;
+    }
+}
+
+void CProfileData::WriteClassic() {
     SessionStats& stats = m_session->stats;
     stats = SessionStats();
     const std::vector<Notch>& notches = m_session->notches;
-    const int n = static_cast<int>(notches.size());
+    const int n = m_totals.count;
     if (n == 0) return;
     if (n == 1) {
         if (notches[0].flag != FLAG_DNF) {
@@ -51,55 +82,30 @@ void CProfileData::RecalculateClassic() {
         }
         return;
     }
-
-    for (auto& window : m_windows) window = {0.0f, FLT_MAX, 0.0f, 0};
-    float best = FLT_MAX;
-    float worst = 0.0f;
-    float sum = 0.0f;
-    int dnfs = 0;
-
-    for (int i = 0; i < n; ++i) {
-        const Notch& notch = notches[i];
-        const bool dnf = notch.flag == FLAG_DNF;
-        const float t = PenalisedTime(notch);
-        for (size_t k = 0; k < kAverageWindows.size(); ++k) {
-            AverageWindow& window = m_windows[k];
-            // Once a window holds two DNFs it is spoilt and stops collecting.
-            if (i >= n - kAverageWindows[k] && window.dnfs <= 1) {
-                if (dnf) ++window.dnfs;
-                window.sum += t;
-                if (t < window.min) window.min = t;
-                if (t > window.max) window.max = t;
-            }
-        }
-        if (dnf) {
-            ++dnfs;
-        } else {
-            sum += t;
-            if (t < best) {
-                best = t;
-                stats.bestIndex = i;
-            }
-        }
-        // A DNF competes for the worst time with its recorded time.
-        if (t > worst) {
-            worst = t;
-            stats.worstIndex = i;
-        }
-    }
+    stats.bestIndex = m_totals.bestIndex;
+    stats.worstIndex = m_totals.worstIndex;
 
     // Trimmed mean: the window without its single best and single worst.
+    // Once a window holds two DNFs it is spoilt and stops collecting.
     for (size_t k = 0; k < kAverageWindows.size(); ++k) {
         const int size = kAverageWindows[k];
-        const AverageWindow& window = m_windows[k];
-        if (size <= n && window.dnfs <= 1)
+        if (size > n) continue;
+        AverageWindow window = {0.0f, FLT_MAX, 0.0f, 0};
+        for (int i = n - size; i < n && window.dnfs <= 1; ++i) {
+            const float t = PenalisedTime(notches[static_cast<size_t>(i)]);
+            if (notches[static_cast<size_t>(i)].flag == FLAG_DNF) ++window.dnfs;
+            window.sum += t;
+            if (t < window.min) window.min = t;
+            if (t > window.max) window.max = t;
+        }
+        if (window.dnfs <= 1)
             stats.averages[k] = (window.sum - (window.min + window.max)) / static_cast<float>(size - 2);
     }
 
-    if (dnfs >= n) return;  // all DNF: best, worst and average stay -1
-    stats.average = sum / static_cast<float>(n - dnfs);
-    stats.worst = worst;
-    stats.best = best;
+    if (m_totals.dnfs >= n) return;  // all DNF: best, worst and average stay -1
+    stats.average = m_totals.sum / static_cast<float>(n - m_totals.dnfs);
+    stats.worst = m_totals.worst;
+    stats.best = m_totals.best;
 }
 
 void CProfileData::SetFlag(int value) {
@@ -133,7 +139,13 @@ bool CProfileData::DeleteLast() {
 }
 
 void CProfileData::SolveAdded() {
-    RecalculateClassic();
+    const size_t count = m_session ? m_session->notches.size() : 0;
+    if (m_totalsFresh && count > 0 && static_cast<size_t>(m_totals.count) + 1 == count) {
+        AddToTotals(m_session->notches.back(), m_totals.count);
+        WriteClassic();
+    } else {
+        RecalculateClassic();
+    }
     if (m_wcaStale || !m_session) return;
     if (m_wca.Count() + 1 == CountedNotches())
         m_wca.Append(m_session->notches.back());

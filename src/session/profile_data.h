@@ -37,8 +37,8 @@ public:
     // read, so an Attach and a Recalculate together cost one count.
     void Recalculate();
     // The notches gained one solve at their end (a solve stopped, an attempt
-    // recorded as DNF): Recalculate, but the WCA statistics only take the
-    // new solve in.
+    // recorded as DNF): what Recalculate gives, but both blocks only take the
+    // new solve in, so the cost does not grow with the session.
     void SolveAdded();
     // Changes the penalty of the last notch, then recalculates. -1 steps
     // none -> +2 -> DNF -> none; FLAG_PLUS2 or FLAG_DNF toggles that flag
@@ -54,22 +54,38 @@ public:
     const CWcaStatistics& GetWca() const;
 
 private:
-    // Scratch space of Recalculate, one per entry of kAverageWindows.
+    // Scratch space of an average, one per entry of kAverageWindows.
     struct AverageWindow {
         float max;
         float min;
         float sum;
         int32_t dnfs;
     };
+    // What the classic block needs of every notch, summed over the first
+    // `count` notches in their order, so one more notch is one more step.
+    struct ClassicTotals {
+        int32_t count = 0;
+        float best = 0.0f;  // of the notches that are not DNF; valid once bestIndex >= 0
+        int32_t bestIndex = -1;
+        float worst = 0.0f;
+        int32_t worstIndex = -1;
+        float sum = 0.0f;
+        int32_t dnfs = 0;
+    };
 
-    // The statistics block of the attached session.
+    // The statistics block of the attached session, from its first notch.
     void RecalculateClassic();
+    // Takes notch `index` (the next one) into m_totals.
+    void AddToTotals(const Notch& notch, int32_t index);
+    // The block from m_totals and the last notches (the averages).
+    void WriteClassic();
     // The notches the WCA statistics are of: all but a running solve.
     int32_t CountedNotches() const;
 
     PuzzleSession* m_session = nullptr;  // not owned
     bool m_solving = false;
-    AverageWindow m_windows[kAverageWindows.size()] = {};
+    ClassicTotals m_totals;
+    bool m_totalsFresh = false;  // m_totals are of the attached session's notches
     // Counted on the first read after an Attach or a Recalculate; the
     // changes at the end of the list follow by small steps while it is fresh.
     mutable CWcaStatistics m_wca;

@@ -37,16 +37,6 @@ void AppendText(std::string& out, const NotchText& text) {
         if (out[at] == '\n' || out[at] == '\r') out[at] = ' ';
 }
 
-// The time as a default output stream writes a double: printf's %g, six
-// significant digits (the standard library defines to_chars in general
-// format with a precision as exactly that, without the locale).
-void AppendTime(std::string& out, float time) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(time),
-                                std::chars_format::general, 6);
-    out.append(buffer, result.ptr);
-}
-
 void AppendNumber(std::string& out, int64_t value) {
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -100,9 +90,7 @@ bool ReadFirstLine(std::string_view line, std::string* key, Notch* notch) {
     if (!ReadNumber(NextWord(line, &at), &notch->date) || !ReadNumber(NextWord(line, &at), &notch->time) ||
         !ReadNumber(NextWord(line, &at), &notch->flag))
         return false;
-    if (notch->date > kMaxAbsDate || notch->date < -kMaxAbsDate) return false;
-    if (!std::isfinite(notch->time) || notch->time < 0.0f) return false;
-    return notch->flag >= FLAG_NONE && notch->flag <= FLAG_DNF;
+    return CStorage::IsStorable(notch->date, notch->time, notch->flag);
 }
 
 int PuzzleOfKey(std::string_view key) {
@@ -114,6 +102,22 @@ int PuzzleOfKey(std::string_view key) {
 }  // namespace
 
 CStorage::CStorage() : m_sessionStart(static_cast<int64_t>(std::time(nullptr))) {}
+
+// The time as a default output stream writes a double: printf's %g, six
+// significant digits (the standard library defines to_chars in general
+// format with a precision as exactly that, without the locale).
+void CStorage::AppendTime(std::string& out, float time) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(time),
+                                std::chars_format::general, 6);
+    out.append(buffer, result.ptr);
+}
+
+bool CStorage::IsStorable(int64_t date, float time, int32_t flag) {
+    if (date > kMaxAbsDate || date < -kMaxAbsDate) return false;
+    if (!std::isfinite(time) || time < 0.0f) return false;
+    return flag >= FLAG_NONE && flag <= FLAG_DNF;
+}
 
 bool CStorage::Compose(const PuzzleSessions& sessions, const Writer& write) {
     // Pieces of about this size: few writes, and little memory whatever the
@@ -159,7 +163,24 @@ std::string CStorage::Compose(const PuzzleSessions& sessions) {
 }
 
 bool CStorage::Save(const std::string& path, const PuzzleSessions& sessions) {
-    return safefile::Replace(path, [&sessions](const safefile::Put& put) { return Compose(sessions, put); });
+    safefile::Replacement replacement;
+    return WriteReplacement(path, sessions, &replacement) && safefile::CommitReplacement(replacement);
+}
+
+bool CStorage::WriteReplacement(const std::string& path, const PuzzleSessions& sessions,
+                                safefile::Replacement* replacement) {
+    StreamHash content;
+    const bool written = safefile::WriteReplacement(
+        path,
+        [&sessions, &content](const safefile::Put& put) {
+            return Compose(sessions, [&put, &content](std::string_view piece) {
+                content.Add(piece);
+                return put(piece);
+            });
+        },
+        replacement);
+    if (written) m_stamp = ProfileStamp::Of(content);
+    return written;
 }
 
 // The file is read in blocks and each line handed on as soon as it is
@@ -167,6 +188,7 @@ bool CStorage::Save(const std::string& path, const PuzzleSessions& sessions) {
 bool CStorage::Load(const std::string& path, PuzzleSessions& sessions) {
     m_readError.clear();
     m_reader = Reader();
+    m_stamp = ProfileStamp();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         // A missing file is a first start; anything else is a file that
@@ -179,6 +201,7 @@ bool CStorage::Load(const std::string& path, PuzzleSessions& sessions) {
     for (int index = 0; index < kPuzzleCount; ++index) sizes[index] = sessions[index].notches.size();
 
     std::string partLine;  // the start of a line that the next block goes on with
+    StreamHash content;
     char block[1 << 16];
     for (;;) {
         const ssize_t got = ::read(fd, block, sizeof block);
@@ -189,6 +212,7 @@ bool CStorage::Load(const std::string& path, PuzzleSessions& sessions) {
             break;
         }
         std::string_view rest(block, static_cast<size_t>(got));
+        content.Add(rest);
         for (size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
             if (partLine.empty()) {
                 ReadLine(rest.substr(0, end), sessions);
@@ -210,6 +234,7 @@ bool CStorage::Load(const std::string& path, PuzzleSessions& sessions) {
         return false;
     }
     ReadLine(partLine, sessions);
+    m_stamp = ProfileStamp::Of(content);
     return m_reader.notches > 0;
 }
 

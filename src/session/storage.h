@@ -14,7 +14,22 @@
 #include <string>
 #include <string_view>
 
+#include "base/stream_hash.h"
+#include "platform/safe_file.h"
 #include "session/session_records.h"
+
+// What tells one profile's content from another: its length and a hash of
+// its bytes. The journal records the profile it follows by this.
+struct ProfileStamp {
+    uint64_t size = 0;
+    uint64_t hash = StreamHash::Of("");  // a missing file is an empty one
+
+    static ProfileStamp Of(const StreamHash& content) { return {content.Size(), content.Value()}; }
+    friend bool operator==(const ProfileStamp& a, const ProfileStamp& b) {
+        return a.size == b.size && a.hash == b.hash;
+    }
+    friend bool operator!=(const ProfileStamp& a, const ProfileStamp& b) { return !(a == b); }
+};
 
 class CStorage {
 public:
@@ -30,6 +45,11 @@ public:
     // previous file left as it was and errno telling why, when any step
     // fails.
     bool Save(const std::string& path, const PuzzleSessions& sessions);
+    // The first half of Save: the text complete and flushed in a temporary
+    // beside the file, which safefile::CommitReplacement then puts in its
+    // place. GetStamp() is then that of the new text.
+    bool WriteReplacement(const std::string& path, const PuzzleSessions& sessions,
+                          safefile::Replacement* replacement);
 
     // Appends every complete notch found in `path` to the session of its key.
     // True when at least one notch was appended; false otherwise, including
@@ -62,6 +82,17 @@ public:
     // Removes leading and trailing spaces (only ' ', not tabs), in place.
     static void Trim(std::string& text);
 
+    // The content last read by Load (a missing file is empty) or written by
+    // Save or WriteReplacement.
+    const ProfileStamp& GetStamp() const { return m_stamp; }
+
+    // A notch's time as the file writes it: six significant digits.
+    static void AppendTime(std::string& out, float time);
+    // The fields of a notch that a file may hold: a date within about 31
+    // million years of 1970, a time that is a number and not negative, a
+    // known flag.
+    static bool IsStorable(int64_t date, float time, int32_t flag);
+
     // Now, or after a Load that found notches, the earliest date among the
     // complete notches read (including those under unknown keys).
     int64_t GetSessionStart() const { return m_sessionStart; }
@@ -82,6 +113,7 @@ private:
     void ReadLine(std::string_view line, PuzzleSessions& sessions);
 
     int64_t m_sessionStart;
+    ProfileStamp m_stamp;
     Reader m_reader;
     std::string m_readError;
 };

@@ -180,12 +180,16 @@ class Lapvane:
                   encoding=None if isinstance(text, bytes) else "utf-8") as f:
             f.write(text)
 
+    def stored_profile(self):
+        """What a start would find stored, in the profile's own text: the
+        profile, then the changes of the journal that follows it (the
+        program writes each change to the journal and the whole profile
+        only at exit and at an export)."""
+        return stored_profile_text(self.data_dir)
+
     def notches(self, key="3X3X3"):
-        """The notches of one puzzle in the saved profile (empty when none)."""
-        try:
-            return profile_notches(self.read("spinlap.profile"), key)
-        except FileNotFoundError:
-            return []
+        """The notches of one puzzle as stored (empty when none)."""
+        return profile_notches(self.stored_profile(), key)
 
     def wait_notches(self, key, predicate, timeout=10, what=None):
         """Waits until the saved profile's notches of `key` satisfy
@@ -492,7 +496,7 @@ class Lapvane:
         assert len(names) == 1, names
         name = names.pop()
         # The page is complete once the new, empty session has been saved.
-        wait_for(lambda: " = " not in self.read("spinlap.profile"), what="the new session")
+        wait_for(lambda: " = " not in self.stored_profile(), what="the new session")
         with open(self.data_file(name), encoding="utf-8") as f:
             return name, f.read()
 
@@ -584,16 +588,110 @@ def resource_center(script, name):
 
 # ---- the files
 
-def profile_notches(text, key):
+def profile_notches(text, key, raw=False):
     """The notches of one puzzle in a saved profile: (date, time, flag,
-    scramble, comment) for each three-line group under `key`."""
+    scramble, comment) for each three-line group under `key`; with `raw`,
+    the first line's fields as the text has them."""
     lines = [line for line in text.split("\n") if line.startswith(key + " = ")]
     values = [line[len(key) + 3:] for line in lines]
     notches = []
     for i in range(0, len(values) - 2, 3):
         date, time_text, flag = values[i].split(" ")
-        notches.append((int(date), float(time_text), int(flag), values[i + 1], values[i + 2]))
+        if raw:
+            notches.append((date, time_text, flag, values[i + 1], values[i + 2]))
+        else:
+            notches.append((int(date), float(time_text), int(flag), values[i + 1], values[i + 2]))
     return notches
+
+
+def stream_hash(data, state=0x6a09e667f3bcc909):
+    """The program's StreamHash of `data` (bytes): eight bytes a step, little
+    end first, then the rest and the length, through MurmurHash3's
+    finaliser."""
+    mask = (1 << 64) - 1
+    whole = len(data) - len(data) % 8
+    for at in range(0, whole, 8):
+        state ^= int.from_bytes(data[at:at + 8], "little")
+        state = (state * 0x9e3779b97f4a7c15) & mask
+        state ^= state >> 29
+    state ^= int.from_bytes(data[whole:], "little")
+    state = (state * 0x9e3779b97f4a7c15) & mask
+    value = state ^ len(data)
+    for multiplier in (0xff51afd7ed558ccd, 0xc4ceb9fe1a85ec53):
+        value ^= value >> 33
+        value = (value * multiplier) & mask
+    return value ^ (value >> 33)
+
+
+def _unescape(field):
+    return re.sub(r"\\(.)", lambda m: {"t": "\t", "n": "\n", "r": "\r", "\\": "\\"}[m.group(1)], field)
+
+
+def journal_records(data):
+    """The sound lines of a journal (bytes) as (offset, fields) pairs, up to
+    the first line that is cut off or fails its check."""
+    records, at = [], 0
+    while True:
+        end = data.find(b"\n", at)
+        if end < 0:
+            return records
+        line = data[at:end]
+        if len(line) < 18 or line[16:17] != b" " or int(line[:16], 16) != stream_hash(line[17:]):
+            return records
+        records.append((at, line[17:].decode("utf-8").split("\t")))
+        at = end + 1
+
+
+def stored_profile_text(data_dir):
+    """The profile in `data_dir` with the changes of its journal applied, as
+    the program applies them at start, in the profile's own text. A journal
+    that follows no profile of this content is left out, as the program
+    leaves it out."""
+    try:
+        with open(os.path.join(data_dir, "spinlap.profile"), "rb") as f:
+            profile = f.read()
+    except FileNotFoundError:
+        profile = b""
+    text = profile.decode("utf-8")
+    sessions = {index: [(str(d), t, f, s, c) for d, t, f, s, c in profile_notches(text, key, raw=True)]
+                for index, key in enumerate(PUZZLE_KEYS)}
+    try:
+        with open(os.path.join(data_dir, "spinlap.profile.journal"), "rb") as f:
+            records = journal_records(f.read())
+    except FileNotFoundError:
+        records = []
+    stamp = [str(len(profile)), f"{stream_hash(profile):016x}"]
+    start = None
+    for offset, fields in reversed(records):
+        if fields[0] == "S" and fields[1:3] == stamp:
+            start = int(fields[3])
+            break
+    if start is None and records and records[0][1][0] == "F" and records[0][1][1:] == stamp:
+        start = 0
+    if start is None:
+        return text if text else profile_text({})
+    for offset, fields in records:
+        if offset < start:
+            continue
+        kind = fields[0]
+        if kind == "A":
+            puzzle, date, time_text, flag, scramble, comment = fields[1:]
+            sessions[int(puzzle)].append((date, time_text, flag, _unescape(scramble), _unescape(comment)))
+        elif kind == "P":
+            notches = sessions[int(fields[1])]
+            d, t, _, s, c = notches[int(fields[2])]
+            notches[int(fields[2])] = (d, t, fields[3], s, c)
+        elif kind == "C":
+            notches = sessions[int(fields[1])]
+            d, t, f, s, _ = notches[int(fields[2])]
+            notches[int(fields[2])] = (d, t, f, s, _unescape(fields[3]))
+        elif kind == "D":
+            sessions[int(fields[1])].pop()
+        elif kind == "N":
+            sessions = {index: [] for index in sessions}
+    flat = {index: [(d, t, f, s.replace("\n", " ").replace("\r", " "), c.replace("\n", " ").replace("\r", " "))
+                    for d, t, f, s, c in notches] for index, notches in sessions.items()}
+    return profile_text(flat)
 
 
 def profile_text(notches_by_puzzle):

@@ -1,10 +1,13 @@
 """Nothing the user made is lost on the data paths: an export that cannot be
 written keeps the session and says why, pages are never replaced, a second
-copy of the program leaves the first one's files alone, and a profile kept as
-a symbolic link stays one."""
+copy of the program leaves the first one's files alone, a profile kept as
+a symbolic link stays one, a solve costs one short line and not the whole
+profile, and the journal of a profile another program replaced is kept
+aside, never applied."""
 
 import os
 import shutil
+import signal
 import stat
 import subprocess
 import sys
@@ -105,6 +108,42 @@ class DataSafety(Scenarios):
             app.wait_notches("3X3X3", lambda n: len(n) == 2)
             assert app.stop() == 0
             assert len(app.notches("3X3X3")) == 2
+
+    def scenario_a_solve_writes_one_line_and_a_replaced_profile_keeps_its_journal_aside(self):
+        start, prepared = self.prepared()
+        big = {1: prepared[1] + [(start + 100 + i, "20.5", 0, "R U R' U' " * 4, "") for i in range(3000)]}
+        with Lapvane(self.build_dir) as app:
+            app.write("spinlap.profile", profile_text(big))
+            before = app.read("spinlap.profile", binary=True)
+            app.start()
+            app.point(400, 250)
+            journal = os.path.getsize(app.data_file("spinlap.profile.journal"))
+            app.solve(0.3)
+            app.wait_notches("3X3X3", lambda n: len(n) == 3003)
+            # The profile is untouched; the journal grew by one short line.
+            assert app.read("spinlap.profile", binary=True) == before
+            grown = os.path.getsize(app.data_file("spinlap.profile.journal")) - journal
+            assert 0 < grown < 200, grown
+            app.solve(0.3)
+            stored = app.wait_notches("3X3X3", lambda n: len(n) == 3004)
+            app.stop(signal.SIGKILL)
+            journal = app.read("spinlap.profile.journal", binary=True)
+
+            # Another program (an older Lapvane, a copy from elsewhere)
+            # writes its own profile over it.
+            app.write("spinlap.profile", profile_text(prepared))
+            app.start()
+            app.point(400, 250)
+            kept = app.data_file("spinlap.profile.journal.foreign")
+            app.wait_log("(WW) Journal")
+            log = app.read("spinlap.log")
+            assert f"it is kept as {kept}" in log, log
+            assert app.read("spinlap.profile.journal.foreign", binary=True) == journal
+            assert len(app.notches("3X3X3")) == 2
+            assert app.stop() == 0
+            assert profile_notches(app.read("spinlap.profile"), "3X3X3") == \
+                profile_notches(profile_text(prepared), "3X3X3")
+            assert len(stored) == 3004
 
     def scenario_a_linked_profile_stays_a_link(self):
         _, prepared = self.prepared()

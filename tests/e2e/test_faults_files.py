@@ -47,21 +47,32 @@ class FileFaults(Scenarios):
                 app.point(400, 250)
                 filler = fill(app.data_dir, 64 * 1024)
 
+                # A solve is one short line of the journal, which still fits.
                 app.solve(0.3)
-                app.wait_log("(EE) Profile: could not save")
+                first = app.wait_notches("3X3X3", lambda n: len(n) == 1)
                 with open(app.data_file("spinlap.profile"), "rb") as f:
                     assert f.read() == before
-                assert "No space left on device" in app.read("spinlap.log")
-                assert sorted(os.listdir(app.data_dir)) == ["filler", "spinlap.lock", "spinlap.log", "spinlap.profile"]
+                assert sorted(os.listdir(app.data_dir)) == ["filler", "spinlap.lock", "spinlap.log", "spinlap.profile",
+                                                            "spinlap.profile.journal"]
+                # The whole profile written at exit does not: it stays as it
+                # was, and the journal keeps the solve.
+                assert app.stop() == 0
+                log = app.read("spinlap.log")
+                assert "(EE) Profile: could not save" in log and "No space left on device" in log, log
+                with open(app.data_file("spinlap.profile"), "rb") as f:
+                    assert f.read() == before
+                assert app.notches("3X3X3") == first
 
-                # With room again, the next save holds both solves.
+                # With room again, the next run holds both solves.
                 os.remove(filler)
+                app.start()
+                app.point(400, 250)
                 app.solve(0.3)
                 notches = app.wait_notches("3X3X3", lambda n: len(n) == 2)
                 assert app.stop() == 0
                 assert profile_notches(app.read("spinlap.profile"), "6X6X6") == \
                     profile_notches(before.decode(), "6X6X6")
-                assert app.notches("3X3X3") == notches
+                assert profile_notches(app.read("spinlap.profile"), "3X3X3") == notches
             finally:
                 unmount(app.data_dir)
 

@@ -1,9 +1,11 @@
 """What people and machines do to a running program: killing it, ending it
-with a signal mid-solve, a damaged profile, no SDL_mixer library. Each time
-the program keeps running or ends cleanly, says why in its log, and never
-destroys the previous profile."""
+with a signal mid-solve or at any moment of storing a change, a damaged
+profile, no SDL_mixer library. Each time the program keeps running or ends
+cleanly, says why in its log, and never destroys the previous profile or a
+solve it had stored."""
 
 import os
+import random
 import re
 import signal
 import subprocess
@@ -12,7 +14,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from lapvane import (Lapvane, Scenarios, count_pixels, ini_values, main, mount, plausible,  # noqa: E402
-                     private_mounts, profile_text, resource_rect, unmount)
+                     private_mounts, profile_notches, profile_text, resource_rect, unmount)
 
 _left, _top, _width, _height = resource_rect("res/notches/resources", "sprNotchBg")
 
@@ -60,6 +62,59 @@ class RunFaults(Scenarios):
                 assert again.stop() == 0
                 assert again.notches("3X3X3") == finished
 
+    def scenario_sigkill_at_any_moment_of_storing_keeps_every_stored_solve(self):
+        """Kills the program a few milliseconds after a change it stores:
+        a solve stopped (one line of the journal), an export (the journal
+        folded into a new profile, which replaces the old) and the exit
+        (the same fold). Whatever the moment, a start finds every solve that
+        was stored before the change, the change itself either whole or not
+        at all, and never a solve twice; what it finds is what it writes
+        when it ends."""
+        rng = random.Random(31)
+        actions = ["solve", "export", "exit"] * 3
+        rng.shuffle(actions)
+        with Lapvane(self.build_dir) as app:
+            app.start()
+            app.point(400, 250)
+            for round_number, action in enumerate(actions):
+                what = f"round {round_number} ({action})"
+                for _ in range(2):
+                    count = len(app.notches())
+                    app.solve(0.2)
+                    app.wait_notches("3X3X3", lambda n, c=count: len(n) == c + 1, what=f"{what}: a solve")
+                stored = app.notches()
+                time.sleep(0.3)
+                if action == "solve":
+                    app.solve(0.2)
+                elif action == "export":
+                    app.click_resource("res/resources", "btnOptions")
+                    time.sleep(0.5)
+                    app.key("Return")
+                else:
+                    app.key_down("Alt_L")
+                    app.key("x")
+                    app.key_up("Alt_L")
+                time.sleep(rng.uniform(0.0, 0.06))
+                app.stop(signal.SIGKILL)
+                found = app.notches()
+                if action == "solve":
+                    assert found[:len(stored)] == stored and len(found) - len(stored) in (0, 1), (what, stored, found)
+                elif action == "export":
+                    assert found in (stored, []), (what, stored, found)
+                else:
+                    assert found == stored, (what, stored, found)
+
+                # The next start finds the same, says nothing is amiss, and
+                # writes exactly that when it ends.
+                app.start()
+                log = app.read("spinlap.log")
+                assert "(WW) Journal" not in log and "(EE) Journal" not in log and "(EE) Profile" not in log, (what, log)
+                assert app.stop() == 0, what
+                assert profile_notches(app.read("spinlap.profile"), "3X3X3") == found, what
+                app.start()
+                app.point(400, 250)
+            assert app.stop() == 0
+
     def scenario_sigterm_during_a_solve_saves_it_and_the_settings(self):
         with Lapvane(self.build_dir) as app:
             app.start()
@@ -103,7 +158,8 @@ class RunFaults(Scenarios):
                 app.solve(0.3)
                 app.wait_notches("3X3X3", lambda n: len(n) == readable + 1, what=f"{name}: the new solve")
                 assert app.stop() == 0, name
-                kept = sorted(f for f in os.listdir(app.data_dir) if f.startswith("spinlap.profile."))
+                kept = sorted(f for f in os.listdir(app.data_dir)
+                              if f.startswith("spinlap.profile.") and f != "spinlap.profile.journal")
                 log = app.read("spinlap.log")
                 if name == "sound":
                     assert kept == [] and "(WW) Profile" not in log, (name, kept)

@@ -46,13 +46,13 @@ class Session(Scenarios):
             time.sleep(0.3)
 
             # Asked and answered no: nothing is written, nothing is lost.
-            saved = app.read("spinlap.profile")
+            saved = app.stored_profile()
             before = app.window_image()
             app.click_resource("res/resources", "btnOptions")
             app.wait_dialog(before)
             app.key("Escape")
             app.wait_dialog(before, shown=False)
-            assert app.exported_pages() == [] and app.read("spinlap.profile") == saved
+            assert app.exported_pages() == [] and app.stored_profile() == saved
 
             notches = {index: profile_notches(saved, key) for index, key in enumerate(PUZZLE_KEYS)}
             name, page = app.export()
@@ -64,7 +64,8 @@ class Session(Scenarios):
             assert name == export_file_name(start), name
             assert page == export_page(start, notches), page
             # The new session is empty everywhere, on disk and on screen,
-            # and its label shows its own start.
+            # and its label shows its own start. An export writes the
+            # profile whole.
             assert app.read("spinlap.profile") == EMPTY_PROFILE
             assert count_pixels(before, TIME_LIST_BOX, light_text) > 50
             assert count_pixels(after, TIME_LIST_BOX, light_text) == 0
@@ -90,7 +91,7 @@ class Session(Scenarios):
             app.key("Return")
             pages = wait_for(lambda: app.exported_pages(), timeout=5, what="the exported page")
             assert len(pages) == 1, pages
-            wait_for(lambda: " = " not in app.read("spinlap.profile"), what="the new session")
+            wait_for(lambda: " = " not in app.stored_profile(), what="the new session")
 
     def scenario_alt_return_switches_once_per_press_of_return(self):
         with Lapvane(self.build_dir) as app:

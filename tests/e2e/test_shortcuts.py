@@ -60,7 +60,7 @@ class Shortcuts(Scenarios):
             until(lambda: chord(app, "Alt_L", "Return"), lambda: switches(app) >= 1, "the switch", wait=5.0)
             time.sleep(1.0)  # a second switch, if any, would be logged by now
             assert switches(app) == 1, app.read("spinlap.log")
-            assert len(profile_notches(app.read("spinlap.profile"), "3X3X3")) == 1
+            assert len(profile_notches(app.stored_profile(), "3X3X3")) == 1
 
             # The question is still open, and answered no the solve stays.
             app.refocus()
@@ -68,7 +68,7 @@ class Shortcuts(Scenarios):
             app.key("Escape", hold=TAP)
             time.sleep(0.5)
             assert app.stop() == 0
-            assert len(profile_notches(app.read("spinlap.profile"), "3X3X3")) == 1
+            assert len(profile_notches(app.stored_profile(), "3X3X3")) == 1
 
     def scenario_ctrl_s_during_inspection_lets_it_run_out(self):
         with Lapvane(self.build_dir) as app:

@@ -82,8 +82,12 @@ class Startup(Scenarios):
             expected = PROFILE_HEADER + "".join(
                 f"{SECTION_RULE}\n; {key} related section\n{SECTION_RULE}\n\n" for key in PUZZLE_KEYS)
             assert app.read("spinlap.profile") == expected, app.read("spinlap.profile")
-            assert sorted(os.listdir(app.data_dir)) == ["spinlap.ini", "spinlap.lock", "spinlap.log", "spinlap.profile"], \
-                os.listdir(app.data_dir)
+            # Beside it the journal for the next run's changes, empty but for
+            # its first line, which names that profile.
+            assert sorted(os.listdir(app.data_dir)) == ["spinlap.ini", "spinlap.lock", "spinlap.log", "spinlap.profile",
+                                                        "spinlap.profile.journal"], os.listdir(app.data_dir)
+            journal = app.read("spinlap.profile.journal", binary=True)
+            assert journal.count(b"\n") == 1 and f"\tF\t{len(expected)}\t".encode() in b"\t" + journal[17:], journal
 
     def scenario_every_stop_signal_saves(self):
         for sig in (signal.SIGINT, signal.SIGHUP):

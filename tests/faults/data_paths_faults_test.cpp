@@ -104,7 +104,8 @@ TEST_F(DataPathFaults, AnExportCutShortByAFullDiskKeepsTheSessionAndLeavesNoPage
         EXPECT_EQ(CProfileData::Instance()->GetCount(), 31);
         EXPECT_EQ(faults::ReadFile(ProfilePath()), saved);
         // Neither a page nor its temporary file is left.
-        EXPECT_EQ(faults::Names(m_folder.Path()), std::vector<std::string>{"spinlap.profile"});
+        EXPECT_EQ(faults::Names(m_folder.Path()),
+                  (std::vector<std::string>{"spinlap.profile", "spinlap.profile.journal"}));
 
         // With room again the same session exports whole.
         EXPECT_TRUE(profile.ExportHtml());

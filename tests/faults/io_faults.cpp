@@ -11,6 +11,17 @@ namespace {
 
 Fault g_fault = Fault::None;
 int g_fired = 0;
+int g_spared = 0;
+
+// Whether a call of the function that `fault` breaks fails now.
+bool Fires(Fault fault) {
+    if (g_fault != fault) return false;
+    if (g_spared > 0) {
+        --g_spared;
+        return false;
+    }
+    return true;
+}
 
 template <typename Function>
 Function Next(const char* name) {
@@ -19,9 +30,10 @@ Function Next(const char* name) {
 
 }  // namespace
 
-void Arm(Fault fault) {
+void Arm(Fault fault, int spared) {
     g_fault = fault;
     g_fired = 0;
+    g_spared = spared;
 }
 
 void Disarm() { g_fault = Fault::None; }
@@ -56,7 +68,7 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t count) {
 
 extern "C" int fsync(int fd) {
     static auto next = iofault::Next<int (*)(int)>("fsync");
-    if (iofault::g_fault == Fault::SyncFails) {
+    if (iofault::Fires(Fault::SyncFails)) {
         ++iofault::g_fired;
         errno = EIO;
         return -1;
@@ -67,7 +79,7 @@ extern "C" int fsync(int fd) {
 extern "C" int close(int fd) {
     static auto next = iofault::Next<int (*)(int)>("close");
     int result = next(fd);
-    if (iofault::g_fault == Fault::CloseFails) {
+    if (iofault::Fires(Fault::CloseFails)) {
         ++iofault::g_fired;
         errno = EIO;
         return -1;
@@ -77,7 +89,7 @@ extern "C" int close(int fd) {
 
 extern "C" int rename(const char* from, const char* to) {
     static auto next = iofault::Next<int (*)(const char*, const char*)>("rename");
-    if (iofault::g_fault == Fault::RenameFails) {
+    if (iofault::Fires(Fault::RenameFails)) {
         ++iofault::g_fired;
         errno = EXDEV;
         return -1;

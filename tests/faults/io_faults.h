@@ -19,8 +19,10 @@ enum class Fault {
     ReadFailsHalfway,   // read gives the first half of what is asked, then EIO
 };
 
-// Arms `fault` until Disarm(); calls before the fault point pass through.
-void Arm(Fault fault);
+// Arms `fault` until Disarm(); calls before the fault point pass through,
+// and so do the first `spared` calls of the function it breaks (an fsync,
+// close or rename fault only).
+void Arm(Fault fault, int spared = 0);
 void Disarm();
 // How many times the armed fault fired since it was armed.
 int Fired();
@@ -28,7 +30,7 @@ int Fired();
 // Arms a fault for the life of the object.
 class Scoped {
 public:
-    explicit Scoped(Fault fault) { Arm(fault); }
+    explicit Scoped(Fault fault, int spared = 0) { Arm(fault, spared); }
     ~Scoped() { Disarm(); }
     Scoped(const Scoped&) = delete;
     Scoped& operator=(const Scoped&) = delete;

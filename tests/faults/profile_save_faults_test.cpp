@@ -54,7 +54,8 @@ TEST_P(ProfileSaveFaults, AFailedSaveKeepsThePreviousFileAndLosesNoSolve) {
         EXPECT_GT(iofault::Fired(), 0) << "the fault was never reached";
     }
     EXPECT_EQ(faults::ReadFile(ProfilePath()), before);
-    EXPECT_EQ(faults::Names(m_folder.Path()), std::vector<std::string>{"spinlap.profile"});
+    EXPECT_EQ(faults::Names(m_folder.Path()),
+              (std::vector<std::string>{"spinlap.profile", "spinlap.profile.journal"}));
 
     // Once the file system works again, nothing is missing.
     ASSERT_TRUE(profile.Save());

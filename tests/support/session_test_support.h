@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include "session/journal.h"
 #include "session/profile.h"
 #include "session/session_records.h"
+#include "session/storage.h"
 #include "support/temp_files.h"
 
 // Sets TZ for the life of the object and puts the previous value back.
@@ -39,6 +41,18 @@ private:
     bool m_hadOld = false;
     std::string m_old;
 };
+
+// What a start would find stored for the profile at `profilePath`: the
+// profile, then the changes of the journal that follows it, in the
+// profile's own text.
+inline std::string StoredProfileText(const std::string& profilePath) {
+    PuzzleSessions sessions;
+    CStorage storage;
+    storage.Load(profilePath, sessions);
+    int64_t start = 0;
+    CJournal(profilePath + ".journal", {}).Read(storage.GetStamp(), sessions, &start);
+    return CStorage::Compose(sessions);
+}
 
 // A notch with every field given.
 inline Notch MakeNotch(int64_t date, float time, int flag, const std::string& scramble,

@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "platform/folder_lock.h"
+#include "session/journal.h"
 #include "session/storage.h"
 #include "support/command_output.h"
 #include "support/temp_files.h"
@@ -153,6 +154,54 @@ TEST_F(ImportCommand, RefusesWhileTheProgramRunsOnTheFolderOrTheProfileHoldsOthe
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find("holds lines that are no solves"), std::string::npos) << run.err;
     EXPECT_EQ(ReadFile(Profile()), before + "3X3X3 = not a solve\n");
+}
+
+// After a killed run the journal holds its solves: the import counts them
+// as there (one of them is also in the file), writes them into the new
+// profile with the imported ones, and starts the journal anew, so that no
+// start applies them twice. A journal of another profile stops the import.
+TEST_F(ImportCommand, TheSolvesOfTheJournalAreKeptOnceAndAJournalOfAnotherProfileStopsIt) {
+    CStorage storage;
+    PuzzleSessions read;
+    storage.Load(Profile(), read);
+    const std::string journalPath = Profile() + ".journal";
+    {
+        CJournal journal(journalPath, {});
+        ASSERT_TRUE(journal.Begin(storage.GetStamp()));
+        JournalRecord record;
+        record.kind = JournalRecord::Kind::Add;
+        record.puzzle = 1;
+        record.notch = MakeSolve(1600000100, 10.0f, FLAG_PLUS2, "F2 B2", "plus two");  // also in the file
+        ASSERT_TRUE(journal.Append(record));
+        record.notch = MakeSolve(1700000000, 9.0f, FLAG_NONE, "killed run", "");
+        ASSERT_TRUE(journal.Append(record));
+    }
+    const ImportRun run = Import(m_folder.Path(), FixturePath("cstimer.json"));
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("  3x3x3: 2 added, 1 already there\n"), std::string::npos) << run.out;
+
+    PuzzleSessions sessions;
+    CStorage reread;
+    reread.Load(Profile(), sessions);
+    std::vector<std::string> scrambles;
+    for (const Notch& notch : sessions[1].notches) scrambles.push_back(notch.scramble.str());
+    EXPECT_EQ(scrambles, (std::vector<std::string>{"R U R' U'", "L D", "already here", "F2 B2", "killed run"}));
+    int64_t start = 0;
+    const JournalReading reading = CJournal(journalPath, {}).Read(reread.GetStamp(), sessions, &start);
+    EXPECT_EQ(reading.state, JournalReading::State::Follows);
+    EXPECT_EQ(reading.changes, 0u);
+
+    // Another program's profile now: the journal is not its to fold.
+    const std::string journalBefore = ReadFile(journalPath);
+    PuzzleSessions other;
+    other[1].notches = {MakeSolve(1500000000, 20.0f, FLAG_NONE, "elsewhere", "")};
+    ASSERT_TRUE(CStorage().Save(Profile(), other));
+    const std::string profileBefore = ReadFile(Profile());
+    const ImportRun refused = Import(m_folder.Path(), FixturePath("twisty.csv"), "Pyraminx");
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("does not follow the profile"), std::string::npos) << refused.err;
+    EXPECT_EQ(ReadFile(Profile()), profileBefore);
+    EXPECT_EQ(ReadFile(journalPath), journalBefore);
 }
 
 TEST_F(ImportCommand, IntoAFolderWithoutAProfileOneIsMade) {

@@ -24,6 +24,7 @@
 #include "app/widgets/tooltip.h"
 #include "session/profile_data.h"
 #include "support/fake_engine.h"
+#include "support/session_test_support.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -262,7 +263,7 @@ TEST_F(TimingScreen, MouseButtonsDoNotStopASolveButAnyKeyDoesAndTheSolveIsSaved)
     // 10 frames, three clicks and the stopping frame, on the monotonic clock.
     EXPECT_NEAR(Session()->notches[0].time, 14 * kFrame, 1e-4);
     // Saved at once, not only at exit.
-    std::string profile = ReadFile(m_folder + "/spinlap.profile");
+    std::string profile = StoredProfileText(m_folder + "/spinlap.profile");
     EXPECT_NE(profile.find(m_screen->GetScrambleText()), std::string::npos) << profile;
     Step(kSpace);
     EXPECT_EQ(m_screen->GetState(), TIMING_SCRAMBLE);
@@ -473,7 +474,7 @@ TEST_F(TimingScreen, PenaltyKeyCyclesAndSaves) {
     for (int flag : expected) {
         Step('d');
         EXPECT_EQ(Session()->notches[0].flag, flag);
-        EXPECT_EQ(SavedFlag(ReadFile(m_folder + "/spinlap.profile")), flag);
+        EXPECT_EQ(SavedFlag(StoredProfileText(m_folder + "/spinlap.profile")), flag);
     }
 }
 
@@ -811,7 +812,7 @@ TEST_F(TimingScreen, CommentTypedForTheLastSolveIsStoredAndSaved) {
     Step(kReturn);
     EXPECT_FALSE(CComments::Instance()->IsVisible());
     EXPECT_EQ(Session()->notches[0].comments, "ok");
-    EXPECT_NE(ReadFile(m_folder + "/spinlap.profile").find("ok"), std::string::npos);
+    EXPECT_NE(StoredProfileText(m_folder + "/spinlap.profile").find("ok"), std::string::npos);
 }
 
 TEST_F(TimingScreen, EveryKeyInEveryStateKeepsTheSessionSound) {
@@ -998,7 +999,7 @@ protected:
         Step(kSpace);
         Step();
     }
-    std::string Profile() { return ReadFile(m_folder + "/spinlap.profile"); }
+    std::string Profile() { return StoredProfileText(m_folder + "/spinlap.profile"); }
 };
 
 TEST_F(InspectionModes, WcaGivesPlusTwoToAStartAfterFifteenSeconds) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "session/journal.h"
 #include "session/storage.h"
 #include "support/command_output.h"
 #include "support/temp_files.h"
@@ -172,6 +173,53 @@ TEST_F(StatsCommand, ReadsTheProfileAsTheTimerDoesAndWritesNothing) {
     EXPECT_GT(all.at("3x3x3").at("current").at("single").get<double>(), 1e8);
     EXPECT_THAT(run.err, HasSubstr("lines that make no solve"));
     EXPECT_EQ(FolderContent(m_folder.Path()), before);
+}
+
+// The solves of a run still going, or killed, are in the journal beside
+// the profile: they count, a line cut off mid-write does not, and a journal
+// that follows another profile is left out with a word on standard error.
+// Nothing is written.
+TEST_F(StatsCommand, CountsTheSolvesOfTheJournalThatFollowsTheProfile) {
+    WriteSessions();
+    CStorage storage;
+    PuzzleSessions read;
+    storage.Load(Profile(), read);
+    CJournal journal(Profile() + ".journal", {});
+    ASSERT_TRUE(journal.Begin(storage.GetStamp()));
+    JournalRecord record;
+    record.kind = JournalRecord::Kind::Add;
+    record.puzzle = 1;
+    record.notch = Solve(1700000060, 8.5f, FLAG_NONE);
+    ASSERT_TRUE(journal.Append(record));
+    record.kind = JournalRecord::Kind::Penalty;
+    record.index = 2;  // the DNF becomes a +2
+    record.notch.flag = FLAG_PLUS2;
+    ASSERT_TRUE(journal.Append(record));
+    journal.Close();
+    const std::string whole = ReadFile(Profile() + ".journal");
+    record.kind = JournalRecord::Kind::Add;
+    record.notch = Solve(1700000070, 1.0f, FLAG_NONE);
+    WriteFile(Profile() + ".journal", whole + EncodeJournalRecord(record).substr(0, 30));
+
+    const auto before = FolderContent(m_folder.Path());
+    StatsRun run = Stats(m_folder.Path(), "3x3x3", true);
+    ASSERT_EQ(run.code, 0) << run.err;
+    nlohmann::json cube = nlohmann::json::parse(run.out).at("3x3x3");
+    EXPECT_EQ(cube.at("solves"), 7);
+    EXPECT_EQ(cube.at("dnf"), 0);
+    EXPECT_EQ(cube.at("best").at("single"), 8.5);
+    EXPECT_THAT(run.err, HasSubstr("cut off"));
+    EXPECT_EQ(FolderContent(m_folder.Path()), before);
+
+    // The profile written anew by another program: the journal is not its.
+    PuzzleSessions other;
+    other[1].notches = {Solve(1700000000, 30.0f, FLAG_NONE)};
+    ASSERT_TRUE(CStorage().Save(Profile(), other));
+    run = Stats(m_folder.Path(), "3x3x3", true);
+    ASSERT_EQ(run.code, 0) << run.err;
+    cube = nlohmann::json::parse(run.out).at("3x3x3");
+    EXPECT_EQ(cube.at("solves"), 1);
+    EXPECT_THAT(run.err, HasSubstr("does not follow the profile"));
 }
 
 TEST_F(StatsCommand, AProfileThatCannotBeReadOrNoFolderIsAFailure) {

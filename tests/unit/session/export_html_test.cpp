@@ -112,7 +112,7 @@ TEST_F(ExportTest, ThePageMatchesByteForByte) {
         EXPECT_EQ(profile.GetSessions()[1].notches.size(), 3u);
     }
     EXPECT_THAT(testing::internal::GetCapturedStdout(),
-                testing::StartsWith("Session saved to: " + expectedPath + "\nSaved in: "));
+                testing::StartsWith("Session saved to: " + expectedPath + "\n"));
     EXPECT_EQ(ReadFile(expectedPath), kExpectedPage);
 }
 
@@ -122,7 +122,8 @@ TEST_F(ExportTest, NoNotchesMeansNoFile) {
         EXPECT_FALSE(profile.ExportHtml());
     });
     for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
-        EXPECT_EQ(entry.path().filename(), "spinlap.profile");
+        EXPECT_THAT(entry.path().filename().string(),
+                    testing::AnyOf("spinlap.profile", "spinlap.profile.journal"));
 }
 
 // A folder is no page to step around: the export fails, says why, and the
@@ -148,7 +149,8 @@ TEST_F(ExportTest, AFolderWithThePagesNameFailsAndKeepsTheSession) {
     for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"session-2026.06.09-1013.html", "spinlap.profile"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"session-2026.06.09-1013.html", "spinlap.profile",
+                                               "spinlap.profile.journal"}));
 }
 
 // Two sessions started in the same minute share a name; whatever holds the

@@ -304,9 +304,14 @@ TEST_F(ProfileTest, AProfileWithUnusedLinesIsKeptAsideWhole) {
         }
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(ReadFile(m_folder.File(copy)), text) << copy;
-        ASSERT_EQ(m_log.lines.size(), 1u);
+        // The journal of the run before followed the clean profile written
+        // at its exit, and held no change: it is removed, and says so.
+        ASSERT_EQ(m_log.lines.size(), copy == std::string("spinlap.profile.damaged") ? 1u : 2u);
         EXPECT_THAT(m_log.lines[0], testing::HasSubstr("(18000 of 18005 lines make solves)"));
         EXPECT_THAT(m_log.lines[0], testing::EndsWith(m_folder.File(copy)));
+        if (m_log.lines.size() == 2) {
+            EXPECT_THAT(m_log.lines[1], testing::HasSubstr("held no change; it was removed"));
+        }
     }
     // The profile saved at exit holds the solves; read again, it is whole.
     m_log.lines.clear();

@@ -120,6 +120,54 @@ TEST(Statistics, SumsAccumulateInSinglePrecision) {
     EXPECT_EQ(session.stats.average, 5592405.5f);
 }
 
+// A solve added at the end is taken in by a step, not a count from the
+// first solve: the block must be bit for bit what a count from scratch
+// gives, through DNFs, +2s, equal times, a first all-DNF stretch, sums past
+// single precision's exact range, and the penalty changes and deletions
+// between the steps.
+TEST(Statistics, ASolveAddedGivesWhatACountFromScratchGives) {
+    std::vector<Solve> pattern = {{5, D}, {5, D}, {9.25f, N}, {9.25f, P}, {7.25f, N}, {16777216.0f, N}, {1, N},
+                                  {0, D},  {3, N}, {3, N},     {12, P},     {2, D},    {11.5f, N}};
+    for (int i = 0; i < 80; ++i) pattern.push_back({static_cast<float>((i * 37) % 23) + 0.125f, i % 11 == 0 ? D : N});
+    PuzzleSession grown;
+    CProfileData data;
+    data.Attach(&grown);
+    data.Recalculate();
+    auto expectScratch = [&](size_t step) {
+        PuzzleSession copy;
+        copy.notches = grown.notches;
+        CProfileData scratch;
+        scratch.Attach(&copy);
+        scratch.Recalculate();
+        const SessionStats& a = grown.stats;
+        const SessionStats& b = copy.stats;
+        EXPECT_EQ(a.best, b.best) << step;
+        EXPECT_EQ(a.bestIndex, b.bestIndex) << step;
+        EXPECT_EQ(a.worst, b.worst) << step;
+        EXPECT_EQ(a.worstIndex, b.worstIndex) << step;
+        EXPECT_EQ(a.average, b.average) << step;
+        EXPECT_EQ(a.averages, b.averages) << step;
+    };
+    for (size_t step = 0; step < pattern.size(); ++step) {
+        Notch notch;
+        notch.time = pattern[step].time;
+        notch.flag = pattern[step].flag;
+        grown.notches.push_back(notch);
+        data.SolveAdded();
+        expectScratch(step);
+        if (step % 7 == 6) {
+            data.SetFlag(-1);
+            expectScratch(step);
+            data.SolveAdded();  // not one more solve: counted afresh
+            expectScratch(step);
+        }
+        if (step % 13 == 12) {
+            data.DeleteLast();
+            expectScratch(step);
+        }
+    }
+}
+
 TEST(Statistics, GetStatReadsTheStoredBlock) {
     PuzzleSession session = MakeSession({{9.5f, P}});
     session.stats.best = 1;
