@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/folder_sessions.h"
 #include "platform/folder_lock.h"
 #include "platform/safe_file.h"
 #include "puzzles/catalogue.h"
@@ -98,19 +99,10 @@ int ExportFromFolder(const std::string& folder, const std::string& file,
         }
     }
 
-    const std::string profilePath = folder + "/spinlap.profile";
+    // What the timer would find: a run killed after its last fold left its
+    // solves in the journal.
     PuzzleSessions sessions;
-    CStorage storage;
-    storage.Load(profilePath, sessions);
-    if (!storage.GetReadError().empty()) {
-        std::fprintf(err, "Lapvane: cannot read the profile %s (%s); nothing was written\n",
-                     profilePath.c_str(), storage.GetReadError().c_str());
-        return 1;
-    }
-    if (storage.GetUnusedLines() > 0)
-        std::fprintf(
-            err, "Lapvane: the profile %s holds %zu lines that make no solve; they are left out\n",
-            profilePath.c_str(), storage.GetUnusedLines());
+    if (!ReadFolderSessions(folder, &sessions, err, "; nothing was written")) return 1;
 
     const size_t solves = ExportedSolves(sessions, only);
     if (solves == 0) {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "app/folder_sessions.h"
 #include "puzzles/catalogue.h"
-#include "session/journal.h"
 #include "session/solve_import.h"
 #include "session/storage.h"
 #include "session/wca_statistics.h"
@@ -90,42 +90,8 @@ int PrintStatistics(const std::string& folder, const std::string& puzzleName, bo
         return 1;
     }
 
-    // Read as the timer reads it when it starts: the profile, then the
-    // changes its journal holds (the solves of a run still going, or of one
-    // that was killed). A journal that does not follow the profile may have
-    // been started anew by a fold between the two reads: they are read once
-    // more.
-    const std::string profilePath = folder + "/spinlap.profile";
     PuzzleSessions sessions;
-    CStorage storage;
-    JournalReading reading;
-    std::vector<std::string> journalLines;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        sessions = PuzzleSessions();
-        journalLines.clear();
-        storage.Load(profilePath, sessions);
-        if (!storage.GetReadError().empty()) {
-            std::fprintf(err, "Lapvane: cannot read the profile %s (%s)\n", profilePath.c_str(),
-                         storage.GetReadError().c_str());
-            return 1;
-        }
-        CJournal journal(profilePath + ".journal",
-                         [&journalLines](const std::string& line) { journalLines.push_back(line); });
-        int64_t sessionStart = 0;
-        reading = journal.Read(storage.GetStamp(), sessions, &sessionStart);
-        if (reading.state != JournalReading::State::Foreign) break;
-    }
-    if (storage.GetUnusedLines() > 0)
-        std::fprintf(
-            err, "Lapvane: the profile %s holds %zu lines that make no solve; they are left out\n",
-            profilePath.c_str(), storage.GetUnusedLines());
-    for (const std::string& line : journalLines) std::fprintf(err, "Lapvane: %s\n", line.c_str());
-    if (reading.state == JournalReading::State::Foreign)
-        std::fprintf(err, "Lapvane: the journal %s.journal does not follow the profile; its changes are left out\n",
-                     profilePath.c_str());
-    else if (reading.state == JournalReading::State::Unreadable)
-        std::fprintf(err, "Lapvane: cannot read the journal %s.journal (%s); its changes are left out\n",
-                     profilePath.c_str(), reading.error.c_str());
+    if (!ReadFolderSessions(folder, &sessions, err, "")) return 1;
 
     std::vector<int> puzzles;
     std::vector<WcaSummary> summaries;

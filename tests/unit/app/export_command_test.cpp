@@ -15,6 +15,7 @@
 #include "app/command_line.h"
 #include "app/import_command.h"
 #include "platform/folder_lock.h"
+#include "session/journal.h"
 #include "session/storage.h"
 #include "support/command_output.h"
 #include "support/temp_files.h"
@@ -60,6 +61,8 @@ protected:
         timed.time = 8.76543f;
         timed.scramble = "B2 L'";
         sessions[1].notches.push_back(timed);
+        // Written as the timer's fold would leave it: no journal of an older profile beside it.
+        std::filesystem::remove(Profile() + ".journal");
         ASSERT_TRUE(CStorage().Save(Profile(), sessions));
     }
     std::string Profile() const { return m_data.File("spinlap.profile"); }
@@ -90,6 +93,28 @@ TEST_F(ExportCommand, ACsTimerFileImportedIntoAnEmptyFolderGivesTheSameProfile) 
     EXPECT_EQ(text.substr(0, text.find("\r\n")), "puzzle,date,time_ms,penalty,scramble,comment");
     EXPECT_NE(text.find("\r\nPyraminx,"), std::string::npos) << text;
     EXPECT_EQ(text.find("3x3x3"), std::string::npos) << text;
+}
+
+TEST_F(ExportCommand, SolvesStillInTheJournalAreExportedToo) {
+    // A run killed after a solve leaves it in the journal, not yet in the profile.
+    CStorage storage;
+    PuzzleSessions sessions;
+    ASSERT_TRUE(storage.Load(Profile(), sessions));
+    CJournal journal(Profile() + ".journal", nullptr);
+    ASSERT_TRUE(journal.Begin(storage.GetStamp()));
+    JournalRecord solve;
+    solve.kind = JournalRecord::Kind::Add;
+    solve.puzzle = 1;
+    solve.notch.date = 1700001000;
+    solve.notch.time = 11.5f;
+    solve.notch.scramble = "F2 D' journal";
+    ASSERT_TRUE(journal.Append(solve));
+    journal.Close();
+
+    const std::string file = m_out.File("all.csv");
+    const CommandRun run = Export(m_data.Path(), file, "csv");
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(ReadFile(file).find("F2 D' journal"), std::string::npos);
 }
 
 TEST_F(ExportCommand, TheProfileOfAnotherMachineJoinsOnce) {

@@ -39,7 +39,7 @@ TEST_F(EngineStates, DefaultsAndReadingRules) {
     engine.System_SetNumber(306, 5);
     EXPECT_EQ(engine.System_GetNumber(306), 0);
     EXPECT_EQ(engine.System_GetNumber(299), 0);
-    EXPECT_EQ(engine.System_GetText(406), nullptr);
+    EXPECT_EQ(engine.System_GetText(499), nullptr);
     EXPECT_STREQ(engine.System_GetText(STATE_LAST_SCREENSHOT), "");  // none taken yet
     EXPECT_STREQ(engine.System_ErrorText(), "");
     engine.System_SetText(STATE_CAPTION, "Lapvane");
