@@ -71,8 +71,8 @@ bool RunLoopPass(LoopHost& host, FrameTiming& timing) {
     }
 
     if (host.CallFrame()) return false;
-    timing.rest = host.RestAfterFrame();
     host.CallRender();
+    timing.rest = host.RestAfterFrame();
     if (host.QuitRequested()) return false;
     host.ResetFrameInput();
     host.MusicKeepAlive();

@@ -43,8 +43,8 @@ public:
     virtual bool DontSuspend() = 0;
     virtual void MusicKeepAlive() = 0;
     virtual bool CallFrame() = 0;              // true ends the loop
-    virtual FrameRest RestAfterFrame() = 0;    // what the frame just run said
     virtual void CallRender() = 0;
+    virtual FrameRest RestAfterFrame() = 0;    // what the frame just run and drawn said
     virtual bool QuitRequested() = 0;
     virtual void ResetFrameInput() = 0;
 };

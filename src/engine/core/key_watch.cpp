@@ -3,6 +3,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -60,6 +61,7 @@ void KeyWatch::Stop() {
 }
 
 void KeyWatch::Run() {
+    pthread_setname_np(pthread_self(), "key-watch");  // apart from the main thread in /proc and debuggers
     pollfd watched[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_stopFd, POLLIN, 0}};
     for (;;) {
         // Blocks until the server writes or Stop asks; nothing runs meanwhile.

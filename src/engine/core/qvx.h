@@ -254,8 +254,10 @@ public:
     // moment or until an event comes (a key, a button, the pointer moving, the
     // window exposed or focused), and sleeps meanwhile. A frame that does not
     // call it, or names a moment already past, gets the next frame at the
-    // usual rate. Frame deltas keep their rules: the first frame after a long
-    // rest gets the stall rule's delta, not the time rested.
+    // usual rate, and so does a frame that changed the picture on screen (the
+    // rest begins after a frame that drew the same). Frame deltas keep their
+    // rules: the first frame after a long rest gets the stall rule's delta,
+    // not the time rested.
     virtual void System_NothingDueBefore(double atMs) = 0;
 
 protected:

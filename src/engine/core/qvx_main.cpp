@@ -341,6 +341,7 @@ void QVX_main::WaitForInput(uint32_t tick, bool forever) {
     // out first, so that no answer the program waits for is held back.
     SDL_Event queued;
     if (SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0) return;
+    if (m_frameLog) m_frameLog->Flush();
     XFlush(m_xDisplay);
     if (XEventsQueued(m_xDisplay, QueuedAlready) > 0 || StopSignalReceived()) return;
     const int fds[] = {m_xFd, StopSignalWakeFd()};
@@ -362,6 +363,10 @@ FrameRest QVX_main::RestAfterFrame() {
     FrameRest rest;
     const double at = m_nothingDueBeforeMs;
     if (!(at > 0.0)) return rest;  // not said, or not a moment (NaN)
+    // A frame that changed the picture is followed by one more: what settles
+    // a frame late (a hover seen by the next frame, glyphs filled in as the
+    // first frame drew) then still reaches the screen before the rest.
+    if (m_framePresented) return rest;
     rest.rest = true;
     // Ticks are whole milliseconds of the clock `at` is on; a moment beyond
     // any wait worth a deadline (a day) is as good as never.
@@ -375,7 +380,9 @@ FrameRest QVX_main::RestAfterFrame() {
 }
 
 void QVX_main::CallRender() {
+    const uint64_t presented = m_render.presentedFrames;
     if (m_renderFunc) m_renderFunc();
+    m_framePresented = m_render.presentedFrames != presented;
     if (m_frameLog) m_frameLog->EndFrame(CountersForLog());
 }
 

@@ -284,6 +284,7 @@ private:
     int m_xFd = -1;                      // its descriptor, which wakes a resting loop
     bool m_tookInput = false;            // the last event pass took an event
     bool m_inputOwedToAFrame = false;    // the end of the last frame changed the input it will see
+    bool m_framePresented = false;       // the last frame's drawing changed the picture on screen
     double m_nothingDueBeforeMs = 0.0;   // what the frame running now said; 0: frames as usual
     std::vector<StampedEvent> m_events;  // the current event pass's, oldest first
     RenderState m_render;
