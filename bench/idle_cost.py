@@ -89,7 +89,7 @@ def shown(value, width=6, digits=3):
 def median_of(values):
     """The median of the values that exist; None when none does (no frames)."""
     present = [v for v in values if v is not None]
-    return lvbench.median(present) if present else None
+    return round(lvbench.median(present), 3) if present else None
 
 
 def line(build, stretch, m):
