@@ -37,8 +37,9 @@ def measure(program, seconds):
         "work_ms": lvbench.summary([f.work_ms for f in frames], "ms"),
         "cpu_per_s": round((cpu1 - cpu0) / wall, 4),
         "thread_cpu_per_s": dict(sorted(threads.items(), key=lambda kv: -kv[1])),
-        "draw_calls": lvbench.median([f.draws for f in frames]),
-        "primitives": lvbench.median([f.primitives for f in frames]),
+        # A program at rest draws no frames at all.
+        "draw_calls": lvbench.median([f.draws for f in frames]) if frames else None,
+        "primitives": lvbench.median([f.primitives for f in frames]) if frames else None,
         "load": lvbench.load(),
     }
 
@@ -58,10 +59,14 @@ def baseline(build_dir, display, seconds):
             "cpu_per_s": round(cpu, 4) if cpu is not None else None, "load": lvbench.load()}
 
 
+def shown(value, width=6, digits=3):
+    return "-".rjust(width) if value is None else f"{value:{width}.{digits}f}"
+
+
 def line(name, m):
     i = m["interval_ms"]
-    print(f"{name:<16} fps {m['fps']:6.2f}  interval median {i['median']:6.3f} ms  p99 {i['p99']:6.3f} ms  "
-          f"max {i['max']:7.3f} ms  work median {m['work_ms']['median']:6.3f} ms  "
+    print(f"{name:<16} fps {m['fps']:6.2f}  interval median {shown(i['median'])} ms  p99 {shown(i['p99'])} ms  "
+          f"max {shown(i['max'], 7)} ms  work median {shown(m['work_ms']['median'])} ms  "
           f"CPU {m['cpu_per_s'] if m['cpu_per_s'] is not None else float('nan'):.3f} s/s  load {m['load']}",
           flush=True)
 
@@ -96,7 +101,8 @@ def main():
         for m in (idle, solving):
             m["cpu_ratio_to_engine_alone"] = (round(m["cpu_per_s"] / base["cpu_per_s"], 3)
                                               if base["cpu_per_s"] else None)
-            m["work_ratio_to_engine_alone"] = round(m["work_ms"]["median"] / base["work_ms"]["median"], 3)
+            m["work_ratio_to_engine_alone"] = (round(m["work_ms"]["median"] / base["work_ms"]["median"], 3)
+                                               if m["work_ms"]["median"] is not None else None)
         results["runs"].append({"engine_alone": base, "idle": idle, "solving": solving})
         print(flush=True)
 

@@ -5,7 +5,9 @@
 inspection counting down, and a running solve (the clock changes every
 frame: the animated stretch).
 
-Per stretch: CPU s/s of the process and of its main thread, frames per
+Per stretch: CPU s/s of the process, of its main thread and of each of its
+threads that used any (told apart by thread id: SDL's event thread, where a
+build has one, bears the program's name like the main thread), frames per
 second, start-to-start frame intervals (median, 99th percentile), the share
 of frames presented (a frame that draws what the screen shows is not), and
 the 1-minute load. For a build that sleeps to the frame's deadline, how late
@@ -27,19 +29,27 @@ import lvbench
 
 def measure(program, seconds):
     pid = program.pid
-    cpu0, threads0 = lvbench.cpu_seconds(pid), lvbench.thread_cpu(pid)
+    cpu0, threads0 = lvbench.cpu_seconds(pid), lvbench.task_cpu(pid)
     load0 = lvbench.load()[0]
     t0 = lvbench.now_us()
     time.sleep(seconds)
     t1 = lvbench.now_us()
-    cpu1, threads1 = lvbench.cpu_seconds(pid), lvbench.thread_cpu(pid)
-    frames = program.frames(covering=t1).frames_between(t0, t1)
+    cpu1, threads1 = lvbench.cpu_seconds(pid), lvbench.task_cpu(pid)
+    # A program at rest draws no frame after t1 to wait for; one at 60 fps
+    # flushes its log within about a second.
+    frames = program.frames(covering=t1, timeout=2.0).frames_between(t0, t1)
     wall = (t1 - t0) / 1e6
-    main_name = "spinlap"
+    threads = []
+    for tid, (name, seconds1) in sorted(threads1.items()):
+        used = (seconds1 - threads0.get(tid, (name, 0.0))[1]) / wall
+        threads.append({"tid": tid, "name": "main" if tid == pid else name, "cpu_per_s": round(used, 4)})
+    main = next((t["cpu_per_s"] for t in threads if t["tid"] == pid), 0.0)
     return {
         "seconds": round(wall, 3),
         "cpu_per_s": round((cpu1 - cpu0) / wall, 4),
-        "main_thread_cpu_per_s": round((threads1.get(main_name, 0.0) - threads0.get(main_name, 0.0)) / wall, 4),
+        "main_thread_cpu_per_s": main,
+        "threads": [t for t in threads if t["cpu_per_s"] > 0.0],
+        "frames": len(frames),
         "fps": round(len(frames) / wall, 2),
         "interval_ms": lvbench.summary(program.log.intervals_ms(t0, t1), "ms"),
         "presented_share": round(sum(f.presented for f in frames) / max(1, len(frames)), 3),
@@ -72,11 +82,22 @@ def run_build(build_dir, seconds):
     return result
 
 
+def shown(value, width=6, digits=3):
+    return "-".rjust(width) if value is None else f"{value:{width}.{digits}f}"
+
+
+def median_of(values):
+    """The median of the values that exist; None when none does (no frames)."""
+    present = [v for v in values if v is not None]
+    return round(lvbench.median(present), 3) if present else None
+
+
 def line(build, stretch, m):
     i = m["interval_ms"]
+    threads = ", ".join(f"{t['name']} {t['cpu_per_s']:.4f}" for t in m["threads"])
     print(f"{build:<7} {stretch:<11} CPU {m['cpu_per_s']:6.3f} s/s (main {m['main_thread_cpu_per_s']:6.3f})  "
-          f"fps {m['fps']:6.2f}  interval median {i['median']:6.3f} p99 {i['p99']:6.3f} ms  "
-          f"presented {m['presented_share']:5.3f}  load {m['load']}", flush=True)
+          f"fps {m['fps']:6.2f}  interval median {shown(i['median'])} p99 {shown(i['p99'])} ms  "
+          f"presented {m['presented_share']:5.3f}  load {m['load']}  threads: {threads}", flush=True)
 
 
 def main():
@@ -112,11 +133,11 @@ def main():
                 "cpu_per_s": round(lvbench.median([m["cpu_per_s"] for m in ms]), 4),
                 "main_thread_cpu_per_s": round(lvbench.median([m["main_thread_cpu_per_s"] for m in ms]), 4),
                 "fps": round(lvbench.median([m["fps"] for m in ms]), 2),
-                "interval_median_ms": round(lvbench.median([m["interval_ms"]["median"] for m in ms]), 3),
-                "interval_p99_ms": round(lvbench.median([m["interval_ms"]["p99"] for m in ms]), 3),
+                "interval_median_ms": median_of([m["interval_ms"]["median"] for m in ms]),
+                "interval_p99_ms": median_of([m["interval_ms"]["p99"] for m in ms]),
                 "presented_share": round(lvbench.median([m["presented_share"] for m in ms]), 3),
-                "start_after_tick_median_us": lvbench.median([m["start_after_tick_us"]["median"] for m in ms]),
-                "start_after_tick_p99_us": lvbench.median([m["start_after_tick_us"]["p99"] for m in ms]),
+                "start_after_tick_median_us": median_of([m["start_after_tick_us"]["median"] for m in ms]),
+                "start_after_tick_p99_us": median_of([m["start_after_tick_us"]["p99"] for m in ms]),
                 "cpu_range": [min(m["cpu_per_s"] for m in ms), max(m["cpu_per_s"] for m in ms)],
             }
             medians.setdefault(name, {})[stretch] = med

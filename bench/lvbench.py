@@ -84,7 +84,11 @@ def median(values):
 
 
 def summary(values, unit=""):
-    """Median, 99th percentile, minimum and maximum, rounded for tables."""
+    """Median, 99th percentile, minimum and maximum, rounded for tables;
+    None for each when there are no values (a program at rest draws no
+    frames)."""
+    if not values:
+        return {"n": 0, "median": None, "p99": None, "min": None, "max": None, "unit": unit}
     return {"n": len(values), "median": round(median(values), 3), "p99": round(percentile(values, 99), 3),
             "min": round(min(values), 3), "max": round(max(values), 3), "unit": unit}
 
@@ -160,6 +164,23 @@ def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def task_cpu(pid):
+    """CPU seconds per thread id, with the thread's name: {tid: (name, seconds)}.
+    The main thread's id is the process id; threads that share a name (SDL's
+    and the program's own unnamed threads take the program's) stay apart."""
+    result = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/stat") as f:
+                text = f.read()
+        except OSError:
+            continue
+        name = text[text.index("(") + 1:text.rindex(")")]
+        fields = text.rsplit(")", 1)[1].split()
+        result[int(tid)] = (name, (int(fields[11]) + int(fields[12])) / TICKS)
+    return result
 
 
 def thread_cpu(pid):

@@ -25,13 +25,13 @@ void CScreenNote::Show(const std::string& text) {
     m_engine->Log_Write("Note: %s", text.c_str());
 }
 
-void CScreenNote::Update(float dt) {
+void CScreenNote::Update(float seconds) {
     if (!IsVisible()) return;
     if (m_engine->Input_PressedKey() != 0) {
         m_left = 0.0f;
         return;
     }
-    m_left -= dt;
+    m_left -= seconds;
 }
 
 void CScreenNote::Render() {

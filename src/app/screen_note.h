@@ -24,13 +24,16 @@ public:
     // writes it to the log.
     void Show(const std::string& text);
     // Once a frame, before anything in that frame may call Show: counts the
-    // time down, and a key or button pressed in this frame hides the note.
-    void Update(float dt);
+    // seconds that really passed since the last frame down (the loop may
+    // rest for all of them in one go), and a key or button pressed in this
+    // frame hides the note.
+    void Update(float seconds);
     // Draws the note while it shows; the caller draws its session label
     // only while IsVisible() is false.
     void Render();
 
     bool IsVisible() const { return m_left > 0.0f; }
+    float SecondsLeft() const { return m_left > 0.0f ? m_left : 0.0f; }
     const std::string& GetText() const { return m_text; }
 
 private:

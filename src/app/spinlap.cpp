@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 #include "app/hold_to_arm.h"
 #include "app/panels/chart.h"
@@ -388,7 +389,9 @@ bool CSpinLap::Frame() {
     float realDt = static_cast<float>((nowMs - m_lastFrameMs) / 1000.0);
     if (!std::isfinite(realDt) || realDt < 0.0f) realDt = dt;  // a clock that went wrong
     m_lastFrameMs = nowMs;
-    m_note->Update(dt);  // before this frame's keys: the key that makes a note never ends it
+    // Before this frame's keys: the key that makes a note never ends it. Its
+    // seconds are real ones, so that a frame after a rest ends it on time.
+    m_note->Update(realDt);
     m_notchesTooltip->Update(dt);
     m_tooltip->Update(dt);
     m_column->BeginFrame(dt);
@@ -480,7 +483,19 @@ bool CSpinLap::Frame() {
         m_chart->AfterInput();
     }
     if (ShowsScramblePicture()) m_picture->Follow(m_puzzles->GetSelected(), m_scramble.GetText());
+    m_engine->System_NothingDueBefore(NothingDueBefore(nowMs));
     return false;
+}
+
+double CSpinLap::NothingDueBefore(double nowMs) const {
+    const TimingState state = m_timing.GetState();
+    const bool attempt = state == TIMING_INSPECT || state == TIMING_READY || state == TIMING_RUNNING;
+    if (attempt || m_data->IsSolving() || m_scramblePending || m_comments->IsVisible()) return 0.0;
+    if (m_puzzles->IsSliding() || !m_tooltip->IsSettled() || !m_notchesTooltip->IsSettled() ||
+        !m_column->IsSettled())
+        return 0.0;
+    if (m_note->IsVisible()) return nowMs + static_cast<double>(m_note->SecondsLeft()) * 1000.0;
+    return std::numeric_limits<double>::infinity();
 }
 
 bool CSpinLap::ShowsScramblePicture() const {

@@ -129,6 +129,12 @@ private:
     void HandleModeTooltip();
     // A dialog or the statistics view holds the keys and the pointer.
     bool ModalOpen() const;
+    // The moment (m_clock's milliseconds) before which nothing on the screen
+    // changes without input, as of the end of a frame at `nowMs`: infinity
+    // at rest, the note's end while only a note waits, 0 while anything
+    // moves or counts (an attempt, a fade, the strip sliding, a scramble
+    // being written, the comment's blinking caret).
+    double NothingDueBefore(double nowMs) const;
     // The statistics view opens only between attempts.
     void OpenStatisticsView();
     // The column, the chart and the page follow the statistics mode.

@@ -49,4 +49,28 @@ WaitEnd WaitForDeadline(uint64_t deadlineNs, int wakeFd) {
     }
 }
 
+WaitEnd WaitForInput(uint64_t deadlineNs, const int* fds, size_t count) {
+    constexpr size_t kMostFds = 8;
+    pollfd watched[kMostFds];
+    nfds_t used = 0;
+    for (size_t i = 0; i < count && used < kMostFds; ++i) {
+        if (fds[i] >= 0) watched[used++] = pollfd{fds[i], POLLIN, 0};
+    }
+    timespec left{};
+    const timespec* timeout = nullptr;
+    if (deadlineNs != kNoDeadline) {
+        const uint64_t now = MonotonicNs();
+        if (now >= deadlineNs) return WaitEnd::kDeadline;
+        left = AsTimespec(deadlineNs - now);
+        timeout = &left;
+    }
+    const int ready = ppoll(watched, used, timeout, nullptr);
+    if (ready == 0) return WaitEnd::kDeadline;
+    if (ready < 0) return errno == EINTR ? WaitEnd::kWoken : WaitEnd::kBrokenWake;
+    for (nfds_t i = 0; i < used; ++i) {
+        if (watched[i].revents & (POLLERR | POLLHUP | POLLNVAL)) return WaitEnd::kBrokenWake;
+    }
+    return WaitEnd::kWoken;
+}
+
 }  // namespace platform

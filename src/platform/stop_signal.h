@@ -7,3 +7,7 @@
 void InstallStopSignalHandlers();
 // True once one of them arrived.
 bool StopSignalReceived();
+// A descriptor that becomes readable when one of them arrives, so that a
+// loop asleep on its input wakes for it too (whichever thread the signal
+// interrupted); -1 before the handlers are installed.
+int StopSignalWakeFd();

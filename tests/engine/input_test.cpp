@@ -5,10 +5,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <iterator>
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/event_stamps.h"
 #include "platform/clock.h"
@@ -645,6 +649,126 @@ TEST_F(RealInputTest, XdotoolKeysAndClicksReachTheEngine) {
     EXPECT_TRUE(PumpUntil([&] { return (wheel = engine.Input_WheelDelta()) >= 2; }));
     EXPECT_EQ(2, wheel);
     engine.EndFrameInput();
+}
+
+// The real frame loop at rest: a frame that says nothing is due, and real X
+// input (instant taps, a quick click, the pointer moving) arriving while the
+// loop sleeps on the window. Every tap and the click reach a frame, stamped
+// when they arrived; and with nothing coming, no frame runs.
+struct RestingLoop {
+    struct Seen {
+        int key;
+        double pressedMs, frameMs;
+    };
+    std::vector<Seen> seen;         // every frame's press, in order
+    std::atomic<int> frames{0};
+    std::atomic<int> lastPressed{0};
+    std::atomic<bool> keysUp{false};   // no key or button down as of the last frame
+    std::atomic<float> cursorX{-1.0f};
+    double dueMs = 0.0;             // what the last frame said was due
+    int framesDue = 0;              // frames that came for that and for no input
+    double giveUpMs = 0.0;          // a lost Escape must not hang the test
+};
+RestingLoop* g_resting = nullptr;
+
+bool RestingFrame() {
+    RestingLoop& loop = *g_resting;
+    QVX_main& engine = Engine();
+    const double now = platform::MonotonicMs();
+    loop.frames += 1;
+    if (loop.dueMs > 0.0 && now >= loop.dueMs) loop.framesDue += 1;
+    const int pressed = engine.Input_PressedKey();
+    if (pressed != 0) {
+        loop.seen.push_back({pressed, engine.Input_PressedKeyTime(), now});
+        loop.lastPressed = pressed;
+    }
+    float x = 0, y = 0;
+    engine.Input_GetCursor(&x, &y);
+    loop.cursorX = x;
+    bool up = engine.Input_IsUp(KEY_MOUSE_LEFT);
+    for (int key : {SDLK_j, SDLK_k, SDLK_l, SDLK_ESCAPE}) up = up && engine.Input_IsUp(key);
+    loop.keysUp = up;
+    if (pressed == SDLK_ESCAPE || now > loop.giveUpMs) return true;
+    // Nothing due for a long while: a frame then only to give up.
+    loop.dueMs = now + 10000.0;
+    engine.System_NothingDueBefore(loop.dueMs);
+    return false;
+}
+
+TEST_F(RealInputTest, TapsAndClicksWhileTheLoopRestsAreSeenAndStampedOnArrival) {
+    const std::string window = WindowId();
+    ASSERT_FALSE(window.empty()) << "window not found";
+    ASSERT_TRUE(Xdotool("mousemove --window " + window + " 50 60"));
+    ASSERT_TRUE(PumpUntil([&] {
+        float x = 0, y = 0;
+        engine.Input_GetCursor(&x, &y);
+        return x == 50 && y == 60;
+    }));
+    engine.EndFrameInput();
+    ASSERT_TRUE(engine.KeyWatchRunning());
+    const uint64_t watchedBefore = engine.KeyEventsWatched();
+
+    RestingLoop loop;
+    loop.giveUpMs = platform::MonotonicMs() + 15000.0;
+    g_resting = &loop;
+    const int fps = engine.System_GetNumber(STATE_FPS);
+    engine.System_SetNumber(STATE_FPS, 60);
+    engine.System_SetHandler(STATE_FRAME_FUNC, RestingFrame);
+
+    // Waits until the loop has shown `done`; bounded so that a lost event
+    // fails the test instead of hanging it.
+    auto until = [](auto done) {
+        for (int i = 0; i < 2000 && !done(); ++i) SDL_Delay(5);
+        return done();
+    };
+    std::vector<double> sent;
+    std::atomic<int> framesAtQuiet{-1}, framesAfterQuiet{-1};
+    std::thread sender([&] {
+        until([&] { return loop.frames > 0; });
+        // Instant taps, each sent while the loop sleeps (the one before seen
+        // and released first), then a quick click and a move of the pointer.
+        const char* keys[] = {"j", "k", "l"};
+        const int codes[] = {SDLK_j, SDLK_k, SDLK_l};
+        for (int i = 0; i < 3; ++i) {
+            sent.push_back(platform::MonotonicMs());
+            Xdotool(std::string("key --delay 0 ") + keys[i]);
+            until([&] { return loop.lastPressed == codes[i] && loop.keysUp; });
+        }
+        Xdotool("click 1");
+        until([&] { return loop.lastPressed == KEY_MOUSE_LEFT && loop.keysUp; });
+        Xdotool("mousemove --window " + window + " 321 123");
+        until([&] { return loop.cursorX == 321.0f; });
+        // Nothing comes now: no frame may run.
+        framesAtQuiet = loop.frames.load();
+        SDL_Delay(300);
+        framesAfterQuiet = loop.frames.load();
+        Xdotool("key --delay 0 Escape");
+    });
+    EXPECT_TRUE(engine.System_Start());
+    sender.join();
+    engine.System_SetHandler(STATE_FRAME_FUNC, nullptr);
+    engine.System_SetNumber(STATE_FPS, fps);
+    g_resting = nullptr;
+    engine.EndFrameInput();
+
+    // Each tap and the click reached exactly one frame, in order, stamped
+    // after it was sent and before the frame that saw it.
+    const int expected[] = {SDLK_j, SDLK_k, SDLK_l, KEY_MOUSE_LEFT, SDLK_ESCAPE};
+    ASSERT_EQ(std::size(expected), loop.seen.size());
+    for (size_t i = 0; i < loop.seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected[i], loop.seen[i].key);
+        EXPECT_LE(loop.seen[i].pressedMs, loop.seen[i].frameMs);
+        if (i < sent.size()) {
+            EXPECT_GE(loop.seen[i].pressedMs, sent[i]);
+        }
+    }
+    EXPECT_EQ(framesAtQuiet.load(), framesAfterQuiet.load()) << "frames ran with nothing due and no input";
+    // And every frame came for input: the click's release, which the engine
+    // holds back for the frame after its press, brought that frame too.
+    EXPECT_EQ(0, loop.framesDue) << "input waited for the moment due";
+    // Every press and release of the four keys came through the key watch.
+    EXPECT_GE(engine.KeyEventsWatched() - watchedBefore, 8u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/clock.h"
 #include "support/engine_fixture.h"
 
 namespace enginetest {
@@ -255,6 +256,59 @@ TEST_F(PresentTest, AFrameThatDrawsIntoATargetIsPresented) {
     EXPECT_EQ(1u, frame());
     EXPECT_EQ(1u, frame());
     engine.RenderTarget_Delete(target);
+}
+
+// The loop at rest: a frame that says nothing is due until a moment is still
+// followed by one more frame while its picture changed, so that what settles
+// a frame late reaches the screen before the loop sleeps.
+struct SettlingLoop {
+    int frames = 0;
+    int framesBeforeDue = 0;
+    uint64_t presentedBeforeDue = 0;
+    double dueMs = 0.0;
+};
+SettlingLoop* g_settling = nullptr;
+
+bool SettlingFrame() {
+    SettlingLoop& loop = *g_settling;
+    const double now = platform::MonotonicMs();
+    if (loop.dueMs > 0.0 && now >= loop.dueMs) return true;  // the moment named came: done
+    loop.frames += 1;
+    loop.framesBeforeDue = loop.frames;
+    loop.presentedBeforeDue = Engine().PresentedFrameCount();
+    if (loop.dueMs == 0.0) loop.dueMs = now + 300.0;
+    Engine().System_NothingDueBefore(loop.dueMs);
+    return false;
+}
+
+bool SettlingRender() {
+    // The first frame draws one picture, every later one another: the
+    // picture settles a frame late.
+    QVX_main& engine = Engine();
+    engine.Render_Begin(0);
+    engine.Render_Clear(g_settling->frames == 1 ? 0xFF400000u : 0xFF004000u);
+    engine.Render_End();
+    return false;
+}
+
+TEST_F(PresentTest, ARestBeginsAfterAFrameThatDrewWhatTheScreenShows) {
+    SettlingLoop loop;
+    g_settling = &loop;
+    const int fps = engine.System_GetNumber(STATE_FPS);
+    engine.System_SetNumber(STATE_FPS, 60);
+    engine.System_SetHandler(STATE_FRAME_FUNC, SettlingFrame);
+    engine.System_SetHandler(STATE_RENDER_FUNC, SettlingRender);
+    const uint64_t presented = engine.PresentedFrameCount();
+    EXPECT_TRUE(engine.System_Start());
+    engine.System_SetHandler(STATE_FRAME_FUNC, nullptr);
+    engine.System_SetHandler(STATE_RENDER_FUNC, nullptr);
+    engine.System_SetNumber(STATE_FPS, fps);
+    engine.EndFrameInput();
+    g_settling = nullptr;
+    // The first picture, the settled one, then one frame drawing the same:
+    // only then the rest, which the moment due ended.
+    EXPECT_EQ(3, loop.framesBeforeDue);
+    EXPECT_EQ(presented + 2, loop.presentedBeforeDue);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ void FakeEngine::EndFrame() {
     keyModifiers = 0;
     wheel = 0;
     elapsed += delta;
+    nothingDueBefore = 0.0;
 }
 
 void FakeEngine::ClearDrawn() {

@@ -41,8 +41,9 @@ public:
     std::string exeFolder = "./";
     uint32_t seed = 1;
 
-    // Ends a frame the way the engine's loop does: per-frame input is cleared
-    // and elapsed time advances by delta.
+    // Ends a frame the way the engine's loop does: per-frame input is cleared,
+    // elapsed time advances by delta, and what the frame said about the
+    // frames after it is forgotten.
     void EndFrame();
 
     // ---- What a test reads
@@ -58,6 +59,9 @@ public:
     std::string screenshotRequested;  // the file the last screenshot was asked for ("" for none)
     bool screenshotFails = false;     // then also set screenshotError
     int releases = 0;
+    // What the frame passed to System_NothingDueBefore; 0 while it has not
+    // (the loop's next frame comes at the usual rate).
+    double nothingDueBefore = 0.0;
     CIniFile ini;
     std::map<int, bool> flags;
     std::map<int, int> numbers;
@@ -142,6 +146,7 @@ public:
         auto found = releaseTimes.find(key);
         return found == releaseTimes.end() ? 0.0 : found->second;
     }
+    void System_NothingDueBefore(double atMs) override { nothingDueBefore = atMs; }
     qvxMusic Music_Open(const char*, uint32_t) override { return nullptr; }
     void Music_Close(qvxMusic) override {}
     void Music_Start(qvxMusic, bool, int, int) override {}

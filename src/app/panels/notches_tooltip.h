@@ -38,6 +38,8 @@ public:
 
     int GetIndex() const { return m_index; }  // -1 once faded out
     float GetAlpha() const { return m_fade.GetAlpha(); }
+    // No fade or hold under way (CTooltipFade::Settled).
+    bool IsSettled() const { return m_fade.Settled(); }
 
 private:
     friend class SharedObject<CNotchesTooltip>;

@@ -46,6 +46,8 @@ public:
     // Clicks, wheel, buttons and keys act only while enabled.
     void SetEnabled(bool enabled) { m_enabled = enabled; }
     bool IsEnabled() const { return m_enabled; }
+    // The strip is on its way to the next icon: frames move it on.
+    bool IsSliding() const { return m_slide != kStill; }
     // Selects index (clamped to 0..10) and scrolls the strip to show it.
     void Select(int index);
     // Once per frame: the slide, then input.

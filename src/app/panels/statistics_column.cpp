@@ -75,6 +75,10 @@ void CStatisticsColumn::BeginFrame(float dt) {
     m_lastY = y;
 }
 
+bool CStatisticsColumn::IsSettled() const {
+    return m_windowCard->IsSettled() && !(CursorOnPanel() && m_restSeconds < kHintAfterSeconds);
+}
+
 bool CStatisticsColumn::CursorOnPanel() const {
     float x, y;
     m_engine->Input_GetCursor(&x, &y);

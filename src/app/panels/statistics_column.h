@@ -52,6 +52,10 @@ public:
     std::string Label(int row) const;
     std::string Value(int row) const;
     const CWindowCard& GetWindowCard() const { return *m_windowCard; }
+    // Nothing runs without input: the average's card does not fade, and the
+    // pointer is not resting on the panel on its way to the hint (the rest
+    // is counted in frames).
+    bool IsSettled() const;
 
 private:
     // The row under the cursor, -1 for none.

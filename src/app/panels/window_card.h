@@ -40,6 +40,8 @@ public:
     void Render();
 
     float GetAlpha() const { return m_fade.GetAlpha(); }
+    // No fade or hold under way (CTooltipFade::Settled).
+    bool IsSettled() const { return m_fade.Settled(); }
     const std::string& GetTitle() const { return m_title; }  // empty once faded out
     const std::string& GetBody() const { return m_body; }
 

@@ -34,6 +34,8 @@ public:
     void Render();
 
     float GetAlpha() const { return m_fade.GetAlpha(); }
+    // No fade or hold under way (CTooltipFade::Settled).
+    bool IsSettled() const { return m_fade.Settled(); }
     const std::string& GetText() const { return m_text; }
 
 private:

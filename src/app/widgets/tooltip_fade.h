@@ -16,6 +16,14 @@ public:
     // opacity is 0 afterwards, so the owner forgets what it showed.
     bool Update(float dt);
 
+    // Nothing changes before the next frame's request, or its absence:
+    // faded out, or fully shown and asked for in this very frame. A fade
+    // under way, or the hold counting down after the last request, moves on
+    // without input and needs frames.
+    bool Settled() const {
+        return (m_alpha <= 0.0f && !m_showing) || (m_alpha >= 255.0f && m_showing && m_hold == kHoldSeconds);
+    }
+
     float GetAlpha() const { return m_alpha; }
     bool IsShowing() const { return m_showing; }
     float GetHold() const { return m_hold; }

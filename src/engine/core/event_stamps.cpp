@@ -1,19 +1,24 @@
 #include "engine/core/event_stamps.h"
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 
+#include "engine/core/key_watch.h"
 #include "platform/clock.h"
 
 namespace {
 // SDL's filter is a plain function without a user pointer; this says which
-// stamper it feeds. Set and cleared by Install / Remove on the main thread,
-// read by the filter on SDL's event thread.
+// stamper it feeds. Set and cleared by Install / Remove, read by the filter.
 std::atomic<EventStamper*> g_installed{nullptr};
 }  // namespace
 
-EventStamper::EventStamper() { m_queue.reserve(kCapacity); }
+EventStamper::EventStamper() {
+    m_queue.reserve(kCapacity);
+    m_noted.reserve(kCapacity);
+}
 
 EventStamper::~EventStamper() { Remove(); }
 
@@ -34,7 +39,73 @@ int SDLCALL EventStamper::Filter(const SDL_Event* event) {
     EventStamper* stamper = g_installed.load();
     if (!stamper || !event) return 1;
     // 0 keeps the event out of SDL's queue: it is in ours now.
-    return stamper->Append(*event, platform::MonotonicMs()) ? 0 : 1;
+    return stamper->Append(*event, stamper->StampFor(*event, platform::MonotonicMs())) ? 0 : 1;
+}
+
+namespace {
+// XCheckIfEvent's predicate: notes every key and button event it is shown
+// and takes none, so the queue stays as SDL will read it.
+Bool NoteQueued(Display*, XEvent* event, XPointer stamper) {
+    auto* self = reinterpret_cast<EventStamper*>(stamper);
+    switch (event->type) {
+    case KeyPress:
+    case KeyRelease: self->NoteXEvent(event->type, event->xkey.keycode, static_cast<uint32_t>(event->xkey.time)); break;
+    case ButtonPress:
+    case ButtonRelease:
+        self->NoteXEvent(event->type, event->xbutton.button, static_cast<uint32_t>(event->xbutton.time));
+        break;
+    default: break;
+    }
+    return False;
+}
+}  // namespace
+
+void EventStamper::NoteQueuedXEvents(_XDisplay* display) {
+    m_noted.clear();
+    m_nextNoted = 0;
+    if (!display) return;
+    // What the server has written so far joins Xlib's queue, in the order
+    // SDL will translate it; the walk reads each event's X form.
+    XEventsQueued(display, QueuedAfterReading);
+    XEvent none;
+    XCheckIfEvent(display, &none, NoteQueued, reinterpret_cast<XPointer>(this));
+}
+
+void EventStamper::NoteXEvent(int xType, unsigned detail, uint32_t serverMs) {
+    if (m_noted.size() >= kCapacity) return;  // the rest are stamped when the pass reads them
+    m_noted.push_back({xType, detail, serverMs});
+}
+
+double EventStamper::StampFor(const SDL_Event& event, double nowMs) {
+    int xType = 0;
+    unsigned detail = 0;
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        xType = event.type == SDL_KEYDOWN ? KeyPress : KeyRelease;
+        detail = event.key.keysym.scancode;  // SDL 1.2 passes the X key code on as the scancode
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        xType = event.type == SDL_MOUSEBUTTONDOWN ? ButtonPress : ButtonRelease;
+        detail = event.button.button;
+        break;
+    default: return nowMs;
+    }
+    // SDL translates the queue in order, so the X event of this SDL event is
+    // the first noted one of its kind and code; those before it SDL made
+    // nothing of (a held key's repeated presses) and are passed over. An
+    // event that came in while SDL read the window is not noted: it arrived
+    // just now.
+    while (m_nextNoted < m_noted.size()) {
+        const NotedXEvent noted = m_noted[m_nextNoted++];
+        if (noted.type != xType || noted.detail != detail) continue;
+        if (!m_watch) return nowMs;
+        if (xType == KeyPress || xType == KeyRelease)
+            return m_watch->StampKey(xType == KeyPress, detail, noted.serverMs, kPatienceMs);
+        return m_watch->StampOther(noted.serverMs, nowMs);
+    }
+    return nowMs;
 }
 
 bool EventStamper::Append(const SDL_Event& event, double ms) {

@@ -40,6 +40,9 @@ public:
     void Mark(const char* name, const FrameLogCounters& counters);
     void BeginFrame(const FrameLogCounters& counters);
     void EndFrame(const FrameLogCounters& counters);
+    // Writes out what is buffered: the loop is about to rest, and a reader
+    // waiting for the frames so far would otherwise wait for the next 64.
+    void Flush() { std::fflush(m_file); }
 
     static uint64_t NowUs();
 

@@ -8,7 +8,7 @@
 struct InputState {
     // Key state table (one byte per SDL key code, non-zero = held), copied from
     // SDL's in the same step that takes the queued events, so that it agrees
-    // with them even while SDL's event thread goes on reading the window.
+    // with them.
     static constexpr int kKeyCount = 323;  // SDL 1.2's SDLK_LAST
     uint8_t keyTable[kKeyCount] = {};
     const uint8_t* keys = nullptr;  // keyTable once input has started

@@ -248,6 +248,19 @@ public:
     virtual double Input_ReleaseTime(int key) = 0;  // last release of a key or button (0..326); 0 if none
     virtual int Input_KeyModifiers() = 0;           // KEYMOD_* held at this frame's key presses, 0 if none
 
+    // --- Frame pacing (after the slots above, which keep their order) -------
+    // Called by the frame function: nothing the frame shows changes and no
+    // timer of it runs before `atMs` (platform::MonotonicMs's clock; infinity:
+    // never) unless input arrives. The loop then runs no frame until that
+    // moment or until an event comes (a key, a button, the pointer moving, the
+    // window exposed or focused), and sleeps meanwhile. A frame that does not
+    // call it, or names a moment already past, gets the next frame at the
+    // usual rate, and so does a frame that changed the picture on screen (the
+    // rest begins after a frame that drew the same). Frame deltas keep their
+    // rules: the first frame after a long rest gets the stall rule's delta,
+    // not the time rested.
+    virtual void System_NothingDueBefore(double atMs) = 0;
+
 protected:
     QVX() = default;
     ~QVX() = default;  // never deleted through the interface

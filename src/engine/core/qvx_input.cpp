@@ -1,7 +1,11 @@
 // Input area: the event pass, and the per-frame keyboard and mouse queries.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+
+#include <algorithm>
+#include <string>
 
 #include "engine/core/qvx_main.h"
 #include "platform/clock.h"
@@ -75,10 +79,53 @@ static unsigned ButtonBit(Uint8 button) {
     }
 }
 
+void QVX_main::StartKeyWatch() {
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWMInfo(&wm) <= 0 || wm.subsystem != SDL_SYSWM_X11 || !wm.info.x11.display) {
+        Log_Write("(WW) No X11 window: input is stamped when the event pass reads it");
+        return;
+    }
+    Display* display = wm.info.x11.display;
+    m_xDisplay = display;
+    m_xFd = ConnectionNumber(display);
+    // A held key then sends presses alone, never release-and-press pairs:
+    // a pass that reads the window the moment it wakes can never see the
+    // release of such a pair without its press and take it for a real one.
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(display, True, &detectable);
+    if (!detectable) Log_Write("(WW) The X server cannot report key repeats apart from releases");
+    // SDL selects key events on the window the window manager handles.
+    std::string why;
+    if (m_keyWatch.Start(DisplayString(display), wm.info.x11.wmwindow, &why)) {
+        m_stamper.SetKeyWatch(&m_keyWatch);
+        Log_Write("Key events are stamped as they arrive, on a thread of their own");
+    } else {
+        Log_Write("(WW) Key events are stamped when the event pass reads them: %s", why.c_str());
+    }
+}
+
+void QVX_main::StopKeyWatch() {
+    m_stamper.SetKeyWatch(nullptr);
+    m_keyWatch.Stop();
+    m_xDisplay = nullptr;
+    m_xFd = -1;
+}
+
+bool QVX_main::HoldsInput() {
+    if (m_inputOwedToAFrame) return true;
+    if (m_input.left || m_input.middle || m_input.right) return true;
+    if (m_input.waitingCount > 0 || m_input.buttonReleasesWaiting != 0) return true;
+    // A held key repeats (SDL makes the repeats in the event pass) and ends
+    // with a release that frames must see in turn.
+    return std::any_of(std::begin(m_input.keyTable), std::end(m_input.keyTable), [](uint8_t down) { return down != 0; });
+}
+
 void QVX_main::GatherEvents() {
     m_events.clear();
-    // Without an event thread this reads the window here (the filter then
-    // stamps on this thread); with one it does nothing.
+    // SDL reads the window here; its filter stamps and queues each event,
+    // going by the X events noted just before.
+    m_stamper.NoteQueuedXEvents(m_xDisplay);
     SDL_PumpEvents();
     m_stamper.Take(m_events, m_input.keyTable, InputState::kKeyCount);
     // What SDL kept in its own queue: events pushed by the program, or more
@@ -201,6 +248,7 @@ void QVX_main::PumpEvents() {
         default: break;
         }
     }
+    m_tookInput = !m_events.empty();
     m_events.clear();
     // A key combination releases the latch at once, so that its repeats
     // count as new presses.

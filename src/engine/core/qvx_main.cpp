@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <X11/Xlib.h>
+
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
@@ -47,15 +50,11 @@ bool QVX_main::StartVideoSubsystem() {
     // moment; a few quick retries keep that from ending the program. A
     // display that is really missing still fails within half a second.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        // SDL_INIT_EVENTTHREAD: SDL reads the window on a thread of its own,
-        // where the event stamper timestamps each event as it arrives.
-        // Starting video clears SDL's event filter, so the stamper follows.
-        bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTTHREAD | SDL_INIT_NOPARACHUTE) == 0;
-        if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == 0) {
-            Log_Write("(WW) No event thread: input is stamped when the frame loop reads it");
-            started = true;
-        }
-        if (started) {
+        // No SDL event thread: it would poll the window every millisecond.
+        // SDL reads the window in the event pass on this thread, and the key
+        // watch stamps key events on its own thread as they arrive.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == 0) {
+            // Starting video clears SDL's event filter, so the stamper follows.
             m_stamper.Install();
             // Until a mode is set, SDL reports the desktop's own size.
             const SDL_VideoInfo* info = SDL_GetVideoInfo();
@@ -258,6 +257,7 @@ bool QVX_main::System_Initiate() {
     }
     AudioOpen();
     InputStart();
+    StartKeyWatch();
     Log_Write("%s", "");
     if (m_frameLog) m_frameLog->Mark("initiated", CountersForLog());
     return true;
@@ -272,6 +272,7 @@ void QVX_main::System_Close() {
     }
     AudioClose();
     RenderRelease();
+    StopKeyWatch();
     m_stamper.Remove();
     SDL_Quit();
     if (!m_iniFile.empty()) m_ini.Save(m_iniFile);
@@ -300,24 +301,89 @@ bool QVX_main::System_Start() {
 // moment of the clock the wait sleeps on.
 uint32_t QVX_main::Ticks() { return static_cast<uint32_t>(platform::MonotonicNs() / 1000000u); }
 
-void QVX_main::WaitUntil(uint32_t tick) {
+namespace {
+// The absolute moment of the clock Ticks() reads at which `tick` comes; 0
+// when it has come already.
+uint64_t TickDeadlineNs(uint32_t tick) {
     const uint64_t nowMs = platform::MonotonicNs() / 1000000u;
     const int32_t ahead = static_cast<int32_t>(tick - static_cast<uint32_t>(nowMs));
-    if (ahead <= 0) return;
-    const uint64_t deadline = (nowMs + static_cast<uint64_t>(ahead)) * 1000000u;
-    // Not woken by the X connection: SDL pairs the release and press of a
-    // held key's auto-repeat only when both are read in one go, and a pass
-    // woken by the first of them takes the release for a real one (a held
-    // space then starts the solve). Events wait for the pass before the
-    // frame, which is the first to look at them anyway.
+    if (ahead <= 0) return 0;
+    return (nowMs + static_cast<uint64_t>(ahead)) * 1000000u;
+}
+// How long a resting loop may sleep while looping music needs its keep-alive.
+constexpr uint64_t kMusicKeepAliveNs = 50000000u;
+}  // namespace
+
+void QVX_main::WaitUntil(uint32_t tick) {
+    const uint64_t deadline = TickDeadlineNs(tick);
+    if (deadline == 0) return;
+    // Not woken by input: the event pass before the frame is the first to
+    // look at it anyway, and the frame is at most one frame time away.
     platform::WaitForDeadline(deadline, -1);
 }
+
+void QVX_main::WaitForInput(uint32_t tick, bool forever) {
+    uint64_t deadline = forever ? platform::kNoDeadline : TickDeadlineNs(tick);
+    if (deadline == 0) return;
+    if (m_audio.loopingMusic) {
+        // Music does not need frames, but its keep-alive needs passes.
+        const uint64_t soon = platform::MonotonicNs() + kMusicKeepAliveNs;
+        if (deadline > soon) deadline = soon;
+    }
+    if (!m_xDisplay) {
+        // No connection to wait on: no longer than a frame at a time.
+        const uint64_t frame = platform::MonotonicNs() + 16000000u;
+        platform::WaitForDeadline(deadline < frame ? deadline : frame, -1);
+        return;
+    }
+    // Input that has already left the connection would never wake the wait:
+    // events SDL holds, or events read into Xlib's queue by a call after the
+    // event pass (the frame's buffer swap, say). Requests still buffered go
+    // out first, so that no answer the program waits for is held back.
+    SDL_Event queued;
+    if (SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0) return;
+    if (m_frameLog) m_frameLog->Flush();
+    XFlush(m_xDisplay);
+    if (XEventsQueued(m_xDisplay, QueuedAlready) > 0 || StopSignalReceived()) return;
+    const int fds[] = {m_xFd, StopSignalWakeFd()};
+    if (platform::WaitForInput(deadline, fds, 2) == platform::WaitEnd::kBrokenWake) {
+        // The connection is gone (the server with it); SDL reports that in
+        // the next pass. Until then, no spinning.
+        platform::WaitForDeadline(platform::MonotonicNs() + 16000000u, -1);
+    }
+}
+
 bool QVX_main::CallFrame() {
     if (m_frameLog) m_frameLog->BeginFrame(CountersForLog());
+    m_nothingDueBeforeMs = 0.0;  // each frame says it anew, or frames go on
+    m_inputOwedToAFrame = false;
     return m_frameFunc();
 }
+
+FrameRest QVX_main::RestAfterFrame() {
+    FrameRest rest;
+    const double at = m_nothingDueBeforeMs;
+    if (!(at > 0.0)) return rest;  // not said, or not a moment (NaN)
+    // A frame that changed the picture is followed by one more: what settles
+    // a frame late (a hover seen by the next frame, glyphs filled in as the
+    // first frame drew) then still reaches the screen before the rest.
+    if (m_framePresented) return rest;
+    rest.rest = true;
+    // Ticks are whole milliseconds of the clock `at` is on; a moment beyond
+    // any wait worth a deadline (a day) is as good as never.
+    const double nowMs = platform::MonotonicMs();
+    if (at - nowMs > 86400000.0) {
+        rest.forever = true;
+        return rest;
+    }
+    rest.untilTick = static_cast<uint32_t>(static_cast<uint64_t>(std::ceil(at)));
+    return rest;
+}
+
 void QVX_main::CallRender() {
+    const uint64_t presented = m_render.presentedFrames;
     if (m_renderFunc) m_renderFunc();
+    m_framePresented = m_render.presentedFrames != presented;
     if (m_frameLog) m_frameLog->EndFrame(CountersForLog());
 }
 
@@ -334,6 +400,9 @@ FrameLogCounters QVX_main::CountersForLog() {
     return counters;
 }
 void QVX_main::ResetFrameInput() {
+    // A quick click's release and a press waiting in line take effect now,
+    // between frames: the next frame must come to see them.
+    m_inputOwedToAFrame = m_input.buttonReleasesWaiting != 0 || m_input.waitingCount > 0;
     EndFrameButtons();
     m_input.pressedKey = 0;
     m_input.pressedKeyMs = 0.0;

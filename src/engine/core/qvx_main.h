@@ -13,6 +13,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/ini_file.h"
 #include "engine/core/input_state.h"
+#include "engine/core/key_watch.h"
 #include "engine/core/pack_cache.h"
 #include "engine/core/pack_list.h"
 #include "engine/core/qvx.h"
@@ -105,6 +106,8 @@ public:
     int Input_WheelDelta() override;
     double Input_PressedKeyTime() override;
     double Input_ReleaseTime(int key) override;
+    // --- Frame pacing
+    void System_NothingDueBefore(double atMs) override { m_nothingDueBeforeMs = atMs; }
     // --- Music / Sound / Voice
     qvxMusic Music_Open(const char* name, uint32_t size) override;
     void Music_Close(qvxMusic music) override;
@@ -162,16 +165,22 @@ public:
     void FlushBatch() { SubmitRecorded(); }      // draw what the frame holds so far, without presenting
     uint64_t PresentedFrameCount() const { return m_render.presentedFrames; }  // buffer swaps
     const ViewTransform& View() const { return m_view; }  // the picture's place in the window now
+    uint64_t KeyEventsWatched() { return m_keyWatch.EventsRead(); }  // key events the key watch's thread read
+    bool KeyWatchRunning() const { return m_keyWatch.Running(); }
 
 private:
     // LoopHost: the frame loop's view of the engine.
     uint32_t Ticks() override;
     void WaitUntil(uint32_t tick) override;
+    void WaitForInput(uint32_t tick, bool forever) override;
     void PumpEvents() override;
+    bool TookInput() override { return m_tookInput; }
+    bool HoldsInput() override;
     bool IsActive() override { return m_active; }
     bool DontSuspend() override { return m_dontSuspend; }
     void MusicKeepAlive() override;
     bool CallFrame() override;
+    FrameRest RestAfterFrame() override;
     void CallRender() override;
     bool QuitRequested() override { return m_quit; }
     void ResetFrameInput() override;
@@ -221,6 +230,8 @@ private:
     void DirectPerspective3D();
     unsigned PretendedMissing() const;
     void InputStart();
+    void StartKeyWatch();             // the key watch on the window, once a video mode is set
+    void StopKeyWatch();              // before SDL's connection closes
     void GatherEvents();              // stamped events of this pass into m_events
     static int ButtonCode(unsigned bit);
     void ReleaseButtons(unsigned bits);
@@ -268,7 +279,14 @@ private:
     bool m_active = false, m_quit = false;
     // Areas
     InputState m_input;
+    KeyWatch m_keyWatch;                 // stamps key events on a thread of its own
     EventStamper m_stamper;              // every window event with its arrival time
+    _XDisplay* m_xDisplay = nullptr;     // SDL's connection, while video runs; not owned
+    int m_xFd = -1;                      // its descriptor, which wakes a resting loop
+    bool m_tookInput = false;            // the last event pass took an event
+    bool m_inputOwedToAFrame = false;    // the end of the last frame changed the input it will see
+    bool m_framePresented = false;       // the last frame's drawing changed the picture on screen
+    double m_nothingDueBeforeMs = 0.0;   // what the frame running now said; 0: frames as usual
     std::vector<StampedEvent> m_events;  // the current event pass's, oldest first
     RenderState m_render;
     TextureList m_textures;

@@ -209,11 +209,13 @@ void QVX_main::SwitchVideoMode() {
     Log_Write("\nSwitching videomode to %s.\n", m_windowed ? "windowed" : "fullscreen");
     TexturesBeforeModeSwitch();
     RenderRelease();
+    StopKeyWatch();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     Log_Write("\n\n");
     if (!StartVideoSubsystem() || !SetVideoMode()) Log_Write("  (EE) Can't init video.");
     TexturesAfterModeSwitch();
     InputStart();
+    StartKeyWatch();
 }
 
 void QVX_main::ApplyCursorAndGrab() {

@@ -8,8 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <limits>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -97,6 +98,7 @@ protected:
         m_clockMs += dt * 1000.0;
         bool end = m_screen->Frame();
         m_screen->Render();
+        m_due = m_engine.nothingDueBefore;
         m_engine.EndFrame();
         return end;
     }
@@ -117,6 +119,7 @@ protected:
         m_clockMs += kFrame * 1000.0;
         bool end = m_screen->Frame();
         m_screen->Render();
+        m_due = m_engine.nothingDueBefore;
         m_engine.EndFrame();
         m_engine.heldKeys.erase(heldCode);
         return end;
@@ -144,6 +147,7 @@ protected:
     double m_clockMs = 1000.0;
     std::unique_ptr<CSpinLap> m_screen;
     size_t m_getReady = 0;
+    double m_due = 0.0;  // what the last frame passed to System_NothingDueBefore; 0: nothing
 };
 
 TEST_F(TimingScreen, StartsOnTheSavedPuzzleWithAScramble) {
@@ -968,6 +972,62 @@ TEST_F(TimingScreen, AWcaScrambleIsWaitedForAndThenKeptWithTheSolve) {
     EXPECT_FALSE(m_screen->IsScramblePending());
     EXPECT_EQ(m_screen->GetScrambleText(), "n/a");  // a classic Megaminx has no scramble
     EXPECT_STREQ(m_engine.ini.GetText("general", "scrambles", ""), "classic");
+}
+
+TEST_F(TimingScreen, FramesAreAskedForOnlyWhileSomethingMovesOrCounts) {
+    const double never = std::numeric_limits<double>::infinity();
+    Step();
+    EXPECT_EQ(never, m_due) << "the scramble screen at rest";
+
+    // An attempt counts from the inspection to the stop; its result stands still.
+    Step(kSpace);
+    EXPECT_EQ(0.0, m_due) << "inspection";
+    m_engine.heldKeys.insert(kSpace);
+    Step(kSpace);
+    EXPECT_EQ(0.0, m_due) << "ready";
+    m_engine.heldKeys.erase(kSpace);
+    Step();
+    EXPECT_EQ(0.0, m_due) << "running";
+    Step('a');
+    EXPECT_EQ(never, m_due) << "the result";
+
+    // A note is due to go when its seconds are up. The loop rests until
+    // then, so the frame after comes with the stall rule's delta: the note
+    // still goes, by the clock.
+    Chord(KEYMOD_CTRL, 's', false);
+    ASSERT_TRUE(m_screen->GetNote().IsVisible());
+    EXPECT_DOUBLE_EQ(m_clockMs + CScreenNote::kSeconds * 1000.0, m_due);
+    m_clockMs = m_due - kFrame * 1000.0;
+    Step();
+    EXPECT_FALSE(m_screen->GetNote().IsVisible());
+    EXPECT_EQ(never, m_due);
+
+    // A tooltip asks for frames while it fades in, rests while shown and
+    // still asked for, and asks again as it fades out.
+    m_engine.cursorX = kModeX;
+    m_engine.cursorY = kModeY;
+    Step();
+    EXPECT_EQ(0.0, m_due) << "fading in";
+    Steps(30);
+    EXPECT_EQ(255.0f, CTooltip::Instance()->GetAlpha());
+    EXPECT_EQ(never, m_due) << "shown, the pointer still";
+    m_engine.cursorX = 790.0f;
+    m_engine.cursorY = 590.0f;
+    Step();
+    EXPECT_EQ(0.0, m_due) << "held after the pointer left";
+    Steps(60);
+    EXPECT_EQ(0.0f, CTooltip::Instance()->GetAlpha());
+    EXPECT_EQ(never, m_due) << "faded out";
+
+    // A still dialog rests; the comment's caret blinks.
+    CDialogConfirmation::Instance()->Show(CSpinLap::kAskExit, "Exit from timer?");
+    Step();
+    EXPECT_EQ(never, m_due) << "a question waiting for its answer";
+    Step(kEscape);
+    Step('c');
+    ASSERT_TRUE(CComments::Instance()->IsVisible());
+    Step();
+    EXPECT_EQ(0.0, m_due) << "a comment being typed";
 }
 
 class InspectionModes : public TimingScreen {

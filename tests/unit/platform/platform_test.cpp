@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/spawn.h"
+#include "platform/stop_signal.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +11,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -180,6 +183,37 @@ TEST(Platform, WaitForDeadlineEndsAtTheDeadlineOrWhenTheDescriptorHasData) {
     close(fds[1]);
     EXPECT_EQ(platform::WaitEnd::kBrokenWake, platform::WaitForDeadline(far, fds[0]));
     close(fds[0]);
+}
+
+TEST(Platform, WaitForInputEndsForAnyDescriptorTheDeadlineOrAStopSignal) {
+    int first[2], second[2];
+    ASSERT_EQ(0, pipe(first));
+    ASSERT_EQ(0, pipe(second));
+    const int watched[] = {-1, first[0], second[0]};
+    // Nothing to read: the deadline, never before it; one already past returns at once.
+    const uint64_t deadline = platform::MonotonicNs() + 2000000u;
+    EXPECT_EQ(platform::WaitEnd::kDeadline, platform::WaitForInput(deadline, watched, 3));
+    EXPECT_GE(platform::MonotonicNs(), deadline);
+    EXPECT_EQ(platform::WaitEnd::kDeadline, platform::WaitForInput(deadline - 1000000u, watched, 3));
+    // Any one of the descriptors wakes a wait without a deadline.
+    ASSERT_EQ(1, write(second[1], "x", 1));
+    EXPECT_EQ(platform::WaitEnd::kWoken, platform::WaitForInput(platform::kNoDeadline, watched, 3));
+    char byte = 0;
+    ASSERT_EQ(1, read(second[0], &byte, 1));
+
+    // A stop signal wakes it, whichever thread the signal lands on and even
+    // when it lands before the wait began: its descriptor stays readable.
+    InstallStopSignalHandlers();
+    ASSERT_GE(StopSignalWakeFd(), 0);
+    std::thread([] { std::raise(SIGHUP); }).join();
+    EXPECT_TRUE(StopSignalReceived());
+    const int withStop[] = {first[0], StopSignalWakeFd()};
+    const uint64_t minute = platform::MonotonicNs() + 60000000000u;
+    EXPECT_EQ(platform::WaitEnd::kWoken, platform::WaitForInput(minute, withStop, 2));
+
+    close(second[1]);
+    EXPECT_EQ(platform::WaitEnd::kBrokenWake, platform::WaitForInput(minute, watched, 3));
+    for (int fd : {first[0], first[1], second[0]}) close(fd);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -11,7 +12,9 @@ namespace {
 // A scripted clock so every run is the same: each event pass costs a quarter
 // of a millisecond, a wait ends at its tick (plus a scripted lateness), or
 // earlier at a scripted event, and a test may make the clock jump after a
-// given frame.
+// given frame. An event pass takes the events whose ticks came since the
+// pass before it; a frame may ask to rest (`rest`), and a wait for input
+// ends at the next event.
 class FakeHost : public LoopHost {
 public:
     uint32_t now = 1000;
@@ -27,6 +30,15 @@ public:
     std::vector<uint32_t> frameTicks, pumpTicks;
     int waits = 0, wokenByEvent = 0, renders = 0, keepAlives = 0, resets = 0;
     int64_t longestWaitAsked = 0;  // ms ahead of the clock
+    // What each frame says about the frames after it (by its index from 0).
+    std::function<FrameRest(size_t frame, uint32_t now)> rest = [](size_t, uint32_t) { return FrameRest{}; };
+    bool holdsInput = false;
+    bool tookInput = false;
+    uint32_t lastPump = 0;
+    bool pumpedOnce = false;
+    std::vector<uint32_t> inputWaitTicks;  // when each wait for input began
+    int restsForever = 0;
+    bool stuck = false;  // a wait for input without end and without an event to come
 
     uint32_t Ticks() override { return now; }
     void WaitUntil(uint32_t tick) override {
@@ -45,7 +57,34 @@ public:
             micro = 0;
         }
     }
+    void WaitForInput(uint32_t tick, bool forever) override {
+        inputWaitTicks.push_back(now);
+        restsForever += forever ? 1 : 0;
+        for (uint32_t event : eventTicks) {
+            if (static_cast<int32_t>(event - now) > 0 && (forever || static_cast<int32_t>(tick - event) > 0)) {
+                ++wokenByEvent;
+                now = event;
+                micro = 0;
+                return;
+            }
+        }
+        if (forever) {
+            stuck = quit = true;  // nothing would ever wake it: end the loop and say so
+            return;
+        }
+        if (static_cast<int32_t>(tick - now) > 0) {
+            now = tick;
+            micro = 0;
+        }
+    }
     void PumpEvents() override {
+        tookInput = false;
+        for (uint32_t event : eventTicks) {
+            const bool sinceLastPump = !pumpedOnce || static_cast<int32_t>(event - lastPump) > 0;
+            if (sinceLastPump && static_cast<int32_t>(event - now) <= 0) tookInput = true;
+        }
+        pumpedOnce = true;
+        lastPump = now;
         pumpTicks.push_back(now);
         micro += 250;
         if (micro >= 1000) {
@@ -53,6 +92,9 @@ public:
             now += 1;
         }
     }
+    bool TookInput() override { return tookInput; }
+    bool HoldsInput() override { return holdsInput; }
+    FrameRest RestAfterFrame() override { return rest(frameTicks.size() - 1, now); }
     bool IsActive() override { return active; }
     bool DontSuspend() override { return dontSuspend; }
     void MusicKeepAlive() override { ++keepAlives; }
@@ -259,6 +301,133 @@ TEST(FrameLoop, QuitEndsTheLoopAfterTheRenderOfTheCurrentFrame) {
     EXPECT_EQ(host.frameTicks.size(), 1u);
     EXPECT_EQ(host.renders, 1);
     EXPECT_EQ(host.resets, 0);
+}
+
+FrameRest RestUntil(uint32_t tick) {
+    FrameRest rest;
+    rest.rest = true;
+    rest.untilTick = tick;
+    return rest;
+}
+
+FrameRest RestForever() {
+    FrameRest rest;
+    rest.rest = true;
+    rest.forever = true;
+    return rest;
+}
+
+TEST(FrameLoop, TheWaitingRuleSaysWhatEndsARest) {
+    struct Case {
+        const char* what;
+        FrameRest rest;
+        uint32_t now;
+        bool tookInput, holdsInput;
+        bool resting;
+    };
+    const Case cases[] = {
+        {"no rest asked: frames as usual", FrameRest{}, 5000, false, false, false},
+        {"at rest for good, nothing came", RestForever(), 5000, false, false, true},
+        {"an event ends any rest", RestForever(), 5000, true, false, false},
+        {"so does input still held", RestForever(), 5000, false, true, false},
+        {"before the moment due", RestUntil(5001), 5000, false, false, true},
+        {"at the moment due", RestUntil(5000), 5000, false, false, false},
+        {"past it", RestUntil(4000), 5000, false, false, false},
+        {"due across the clock's wrap, not yet", RestUntil(3u), 0xFFFFFFF0u, false, false, true},
+        {"due across the clock's wrap, reached", RestUntil(3u), 4u, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameTiming timing;
+        timing.rest = c.rest;
+        EXPECT_EQ(c.resting, StillResting(timing, c.now, c.tookInput, c.holdsInput));
+        // Once it ends it stays ended: the next frame has to ask again.
+        if (!c.resting) {
+            EXPECT_FALSE(timing.rest.rest);
+        }
+    }
+}
+
+TEST(FrameLoop, AFrameAtRestSleepsUntilAnEventAndTheNextFrameRunsAtOnce) {
+    FakeHost host;
+    host.framesToRun = 3;
+    host.eventTicks = {5000, 9000};
+    host.rest = [](size_t, uint32_t) { return RestForever(); };
+    FrameTiming timing = StartAt(host.now, 16);
+    RunFrameLoop(host, timing);
+    EXPECT_FALSE(host.stuck) << "every rest had an event to wake for";
+    ASSERT_EQ(host.frameTicks.size(), 3u);
+    EXPECT_EQ(1016u, host.frameTicks[0]);
+    // No frame between the events, and the one an event wakes runs at once,
+    // with the stall rule's delta rather than the seconds rested.
+    EXPECT_EQ(5000u, host.frameTicks[1]);
+    EXPECT_EQ(9000u, host.frameTicks[2]);
+    EXPECT_FLOAT_EQ(0.016f, timing.delta);
+    EXPECT_EQ(host.wokenByEvent, 2);
+    EXPECT_EQ(host.restsForever, 2);
+    EXPECT_LE(host.pumpTicks.size(), 6u) << "a pass per wake, not a pass per frame time";
+}
+
+TEST(FrameLoop, ARestUntilAMomentEndsThereAndFramesGoOnAsUsual) {
+    FakeHost host;
+    host.framesToRun = 5;
+    // The first frame has nothing due for two seconds; the rest say nothing.
+    host.rest = [](size_t frame, uint32_t now) { return frame == 0 ? RestUntil(now + 2000) : FrameRest{}; };
+    FrameTiming timing = StartAt(host.now, 16);
+    RunFrameLoop(host, timing);
+    ASSERT_EQ(host.frameTicks.size(), 5u);
+    EXPECT_EQ(host.frameTicks[0] + 2000, host.frameTicks[1]);
+    for (size_t i = 2; i < host.frameTicks.size(); ++i)
+        EXPECT_EQ(16u, host.frameTicks[i] - host.frameTicks[i - 1]) << i;
+    EXPECT_EQ(0, host.restsForever);
+    EXPECT_EQ(1u, host.inputWaitTicks.size());
+}
+
+TEST(FrameLoop, InputEndsARestButKeepsTheFrameRate) {
+    struct Case {
+        const char* what;
+        uint32_t eventAfterFrame;  // ms after the resting frame
+        uint32_t frameAfterFrame;
+    };
+    const Case cases[] = {
+        {"an event long after the frame: the frame at once", 700, 700},
+        {"an event within the frame time: the frame at its usual deadline", 5, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeHost host;
+        host.framesToRun = 2;
+        host.eventTicks = {1016 + c.eventAfterFrame};
+        host.rest = [](size_t, uint32_t) { return RestForever(); };
+        FrameTiming timing = StartAt(host.now, 16);
+        RunFrameLoop(host, timing);
+        ASSERT_EQ(host.frameTicks.size(), 2u);
+        EXPECT_EQ(c.frameAfterFrame, host.frameTicks[1] - host.frameTicks[0]);
+    }
+}
+
+TEST(FrameLoop, AQuitRequestEndsARestAndTheLoop) {
+    // A stop signal wakes the wait without an event; its quit must not wait
+    // for input that may never come.
+    FakeHost host;
+    host.rest = [](size_t, uint32_t) { return RestForever(); };
+    FrameTiming timing = StartAt(host.now, 16);
+    RunFrameLoop(host, timing);  // the first rest finds nothing to wake it: the host asks to quit
+    EXPECT_TRUE(host.stuck);
+    EXPECT_EQ(host.frameTicks.size(), 2u) << "the frame after the request ran, and the loop ended";
+}
+
+TEST(FrameLoop, HeldInputKeepsFramesComingThroughARest) {
+    FakeHost host;
+    host.framesToRun = 6;
+    host.holdsInput = true;  // a key held down: its repeats and its release need frames
+    host.rest = [](size_t, uint32_t) { return RestForever(); };
+    FrameTiming timing = StartAt(host.now, 16);
+    RunFrameLoop(host, timing);
+    EXPECT_FALSE(host.stuck);
+    ASSERT_EQ(host.frameTicks.size(), 6u);
+    for (size_t i = 1; i < host.frameTicks.size(); ++i) EXPECT_EQ(16u, host.frameTicks[i] - host.frameTicks[i - 1]);
+    EXPECT_TRUE(host.inputWaitTicks.empty());
 }
 
 }  // namespace
