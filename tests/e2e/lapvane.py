@@ -138,8 +138,10 @@ class Lapvane:
         # Local time is UTC so that the tests can predict dates and file names.
         self.env.update({"DISPLAY": self.display.name, "USERPROFILE": self.profile_dir,
                          "SDL_AUDIODRIVER": "dummy", "TZ": "UTC"})
-        # The desktop names a pictures folder, where screenshots go.
-        config = os.path.join(self.profile_dir, "config")
+        # The desktop names a pictures folder, where screenshots go; both
+        # live outside the per-user folder, which tests compare whole.
+        self.desktop_dir = tempfile.mkdtemp(prefix="lapvane-desktop-")
+        config = os.path.join(self.desktop_dir, "config")
         os.makedirs(config, exist_ok=True)
         with open(os.path.join(config, "user-dirs.dirs"), "w", encoding="utf-8") as dirs:
             dirs.write(f'XDG_PICTURES_DIR="{self.pictures_dir}"\n')
@@ -158,7 +160,7 @@ class Lapvane:
 
     @property
     def pictures_dir(self):
-        return os.path.join(self.profile_dir, "Pictures")
+        return os.path.join(self.desktop_dir, "Pictures")
 
     def pictures(self, pattern_start, pattern_end=""):
         """Files in the pictures folder (made by the program's first screenshot)."""
@@ -370,6 +372,7 @@ class Lapvane:
             self.display.close()
         if self.own_profile:
             shutil.rmtree(self.profile_dir, ignore_errors=True)
+        shutil.rmtree(self.desktop_dir, ignore_errors=True)
 
     # ---- input, as a person gives it
     def xdotool(self, *args, check=True):
