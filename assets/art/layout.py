@@ -63,8 +63,11 @@ STRIP_VIEW = (8, 120, 80, 304)   # the four visible slots
 SELECTION = 74                   # sprSelection size; hot spot at its centre
 BTN_PREV = (20, 92, 56, 22)
 BTN_NEXT = (20, 430, 56, 22)
-MASK_UP = (8, 38, 80, 82)        # covers icons sliding in and out above the view
-MASK_DN = (8, 424, 80, 82)
+# Two pixels wider than the strip on each side, those two faded in, so that
+# no seam shows along the strip's edges when the screen is drawn larger.
+MASK_UP = (6, 38, 84, 82)        # covers icons sliding in and out above the view
+MASK_DN = (6, 424, 84, 82)
+MASK_SIDE_FADE = 2
 
 # ---- Time list (res/notches/resources) -------------------------------------
 NOTCH_ROW = (662, 100, 110, 18)  # sprNotchBg position and size; 20 rows

@@ -12,7 +12,7 @@ import math
 import os
 import sys
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageChops, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import drawing  # noqa: E402
@@ -84,6 +84,13 @@ def mask(background_image, box, fade_at_bottom):
         value = round(255 * (i + 0.5) / fade)
         row = h - fade + i if fade_at_bottom else fade - 1 - i
         alpha.paste(255 - value, (0, row, w, row + 1))
+    # Its sides fade in too: drawn larger than 1:1, a hard edge over the
+    # background's own pixels would show as a faint line.
+    side = L.MASK_SIDE_FADE
+    for i in range(side):
+        column = Image.new("L", (1, h), round(255 * (i + 0.5) / (side + 0.5)))
+        for x in (i, w - 1 - i):
+            alpha.paste(ImageChops.darker(alpha.crop((x, 0, x + 1, h)), column), (x, 0))
     piece.putalpha(alpha)
     return piece
 
@@ -138,6 +145,14 @@ def dimmer():
 
 # ---- Buttons -----------------------------------------------------------------
 
+def face_box(w, h):
+    """A button's face in its frame, leaving the frame's first and last column
+    empty: the frames lie side by side in one image, and a screen drawn larger
+    than 1:1 samples across a frame's edge, where a neighbour's border (the
+    hovered frame's coloured one) would show as a thin line."""
+    return (1.5, 0.5, w - 2, h - 1)
+
+
 def button_frames(size, paint):
     """Three frames side by side: normal, hovered, pressed. `paint(canvas, look,
     pressed)` draws the face; it may return a function that adds text to the
@@ -158,7 +173,7 @@ def text_button(size, label, font_size, radius=T.BUTTON_RADIUS, bold=True):
     w, h = size
 
     def paint(canvas, look, pressed):
-        canvas.rounded((0.5, 0.5, w - 1, h - 1), radius, fill=look["fill"], outline=look["border"],
+        canvas.rounded(face_box(w, h), radius, fill=look["fill"], outline=look["border"],
                        width=1)
         shift = 1 if pressed else 0
         return lambda image: drawing.text(image, (w / 2, h / 2 + shift), label, font_size,
@@ -171,7 +186,7 @@ def arrow_button(size, pointing, radius=5):
     w, h = size
 
     def paint(canvas, look, pressed):
-        canvas.rounded((0.5, 0.5, w - 1, h - 1), radius, fill=look["fill"], outline=look["border"],
+        canvas.rounded(face_box(w, h), radius, fill=look["fill"], outline=look["border"],
                        width=1)
         cx, cy = w / 2, h / 2 + (1 if pressed else 0)
         if pointing in ("up", "down"):
@@ -192,7 +207,7 @@ def gear_button():
 
     def paint(canvas, look, pressed):
         if look is not T.BUTTON["normal"]:
-            canvas.rounded((0.5, 0.5, w - 1, h - 1), 6, fill=look["fill"], outline=look["border"], width=1)
+            canvas.rounded(face_box(w, h), 6, fill=look["fill"], outline=look["border"], width=1)
         colour = T.TEXT_DIM if look is T.BUTTON["normal"] else look["text"]
         cx, cy = w / 2, h / 2 + (1 if pressed else 0)
         teeth, outer, inner = 8, w * 0.36, w * 0.27

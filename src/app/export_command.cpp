@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "app/folder_sessions.h"
+#include "app/puzzle_option.h"
 #include "platform/folder_lock.h"
 #include "platform/safe_file.h"
 #include "puzzles/catalogue.h"
 #include "session/export_cstimer.h"
 #include "session/export_csv.h"
 #include "session/solve_export.h"
-#include "session/solve_import.h"
 #include "session/storage.h"
 
 namespace {
@@ -66,14 +66,7 @@ int ExportFromFolder(const std::string& folder, const std::string& file,
         return 2;
     }
     int only = kAllPuzzles;
-    if (!puzzleName.empty()) {
-        only = PuzzleByName(puzzleName);
-        if (only < 0) {
-            std::fprintf(err, "Lapvane: no puzzle is called \"%s\"; the names are: %s\n",
-                         puzzleName.c_str(), PuzzleNames().c_str());
-            return 2;
-        }
-    }
+    if (!ReadPuzzleOption(puzzleName, kAllPuzzles, err, &only)) return 2;
     if (folder.empty()) {
         std::fprintf(err,
                      "Lapvane: there is no per-user folder to export from; nothing was written\n");

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/puzzle_option.h"
 #include "platform/folder_lock.h"
 #include "puzzles/catalogue.h"
 #include "session/journal.h"
@@ -51,14 +52,7 @@ bool ReadWhole(const std::string& path, std::string* text, std::string* reason) 
 int ImportIntoFolder(const std::string& folder, const std::string& file, const std::string& puzzleName,
                      std::FILE* out, std::FILE* err) {
     int forced = kPuzzleFromFile;
-    if (!puzzleName.empty()) {
-        forced = PuzzleByName(puzzleName);
-        if (forced < 0) {
-            std::fprintf(err, "Lapvane: no puzzle is called \"%s\"; the names are: %s\n", puzzleName.c_str(),
-                         PuzzleNames().c_str());
-            return 2;
-        }
-    }
+    if (!ReadPuzzleOption(puzzleName, kPuzzleFromFile, err, &forced)) return 2;
 
     // The file is read and checked whole before the profile is touched.
     ImportResult result;

@@ -1,10 +1,10 @@
 #include "app/scrambles_command.h"
 
+#include "app/puzzle_option.h"
 #include "app/scramble_kind.h"
 #include "engine/core/ini_file.h"
 #include "puzzles/scramble.h"
 #include "puzzles/wca_scramble.h"
-#include "session/solve_import.h"
 
 namespace {
 
@@ -21,12 +21,8 @@ ScrambleKind KindOfSettings(const std::string& folder) {
 
 int PrintScrambles(const std::string& folder, const std::string& puzzleName, int count, const std::string& kind,
                    const RandomInt& random, std::FILE* out, std::FILE* err) {
-    const int puzzle = PuzzleByName(puzzleName);
-    if (puzzle < 0) {
-        std::fprintf(err, "Lapvane: no puzzle is called \"%s\"; the names are: %s\n", puzzleName.c_str(),
-                     PuzzleNames().c_str());
-        return 2;
-    }
+    int puzzle = -1;
+    if (!ReadPuzzleOption(puzzleName, kPuzzleRequired, err, &puzzle)) return 2;
     ScrambleKind chosen = SCRAMBLES_CLASSIC;
     if (kind.empty()) {
         chosen = KindOfSettings(folder);

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "app/folder_sessions.h"
+#include "app/puzzle_option.h"
 #include "puzzles/catalogue.h"
-#include "session/solve_import.h"
 #include "session/storage.h"
 #include "session/wca_statistics.h"
 
@@ -77,14 +77,7 @@ void PrintTable(const std::vector<int>& puzzles, const std::vector<WcaSummary>& 
 int PrintStatistics(const std::string& folder, const std::string& puzzleName, bool json,
                     std::FILE* out, std::FILE* err) {
     int only = -1;
-    if (!puzzleName.empty()) {
-        only = PuzzleByName(puzzleName);
-        if (only < 0) {
-            std::fprintf(err, "Lapvane: no puzzle is called \"%s\"; the names are: %s\n",
-                         puzzleName.c_str(), PuzzleNames().c_str());
-            return 2;
-        }
-    }
+    if (!ReadPuzzleOption(puzzleName, -1, err, &only)) return 2;
     if (folder.empty()) {
         std::fprintf(err, "Lapvane: there is no per-user folder to read the statistics from\n");
         return 1;
