@@ -15,6 +15,7 @@
 #include "app/command_line.h"
 #include "app/export_command.h"
 #include "app/import_command.h"
+#include "app/running_copy.h"
 #include "app/scrambles_command.h"
 #include "app/stats_command.h"
 #include "app/panels/notches_tooltip.h"
@@ -30,6 +31,9 @@
 #include "session/profile_data.h"
 
 namespace {
+
+// How long a copy that cannot run shows why, when it has no window to bring forward.
+constexpr int kMessageSeconds = 5;
 CSpinLap* g_spinLap = nullptr;  // set once the screen exists
 
 bool FrameFunc() { return g_spinLap->Frame(); }
@@ -106,8 +110,13 @@ int RunTimer() {
     if (!folder.empty()) {
         lock = std::make_unique<CFolderLock>(folder);
         if (!lock->MayRun()) {
-            std::fprintf(stderr, "Lapvane: %s\n", lock->GetMessage().c_str());
             engine->Engine_Release();
+            // Started again from the menu: the running copy comes to the front.
+            if (lock->GetState() == CFolderLock::State::HeldByOther &&
+                BringWindowForward(WindowOfLine(lock->ReadPublished())))
+                return 0;
+            std::fprintf(stderr, "Lapvane: %s\n", lock->GetMessage().c_str());
+            ShowMessageWindow("Lapvane: " + lock->GetMessage(), kMessageSeconds);
             return 1;
         }
         if (!lock->GetMessage().empty()) std::fprintf(stderr, "Lapvane: %s\n", lock->GetMessage().c_str());
@@ -149,6 +158,8 @@ int RunTimer() {
     }
 
     if (engine->System_Initiate()) {
+        // A second copy finds this window here, to bring it to the front.
+        if (lock) lock->Publish(WindowLine(static_cast<unsigned long>(engine->System_GetNumber(STATE_WINDOW_ID))));
         g_spinLap = new CSpinLap();
         engine->System_Start();
         delete g_spinLap;

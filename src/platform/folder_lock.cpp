@@ -55,3 +55,18 @@ CFolderLock::CFolderLock(const std::string& folder) : m_path(folder + "/spinlap.
 CFolderLock::~CFolderLock() {
     if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
 }
+
+bool CFolderLock::Publish(const std::string& line) {
+    if (m_state != State::Held || m_fd < 0) return false;
+    if (::ftruncate(m_fd, 0) != 0) return false;
+    return ::pwrite(m_fd, line.data(), line.size(), 0) == static_cast<ssize_t>(line.size());
+}
+
+std::string CFolderLock::ReadPublished() const {
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::string();
+    char buffer[128];
+    const ssize_t n = ::read(fd, buffer, sizeof(buffer) - 1);
+    ::close(fd);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}

@@ -31,6 +31,14 @@ public:
     const std::string& GetMessage() const { return m_message; }
     const std::string& GetPath() const { return m_path; }
 
+    // The holder leaves a line for a second copy (its window, so that the
+    // second copy can bring it to the front); false when it cannot.
+    bool Publish(const std::string& line);
+    // What the holder left in the lock file, when another process holds it
+    // ("" when nothing could be read). The text is the holder's word only:
+    // the reader checks what it names before it uses it.
+    std::string ReadPublished() const;
+
 private:
     std::string m_path;
     int m_fd = -1;

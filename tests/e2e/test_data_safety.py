@@ -5,6 +5,7 @@ a symbolic link stays one, a solve costs one short line and not the whole
 profile, and the journal of a profile another program replaced is kept
 aside, never applied."""
 
+import fcntl
 import os
 import shutil
 import signal
@@ -24,6 +25,17 @@ SESSION_LINE_BOX = (0, 12, 800, 40)  # the session label's line, centred at (400
 def amber(pixel):
     red, green, blue = pixel
     return red > 200 and 150 < green < 230 and blue < 150
+
+
+def top_window(app):
+    """The Lapvane window highest in the stacking order of the app's display
+    (xwininfo lists the root's children top first)."""
+    out = subprocess.run(["xwininfo", "-root", "-children"], env=app.env, capture_output=True, text=True,
+                         check=True).stdout
+    for line in out.splitlines():
+        if '"Lapvane"' in line:
+            return int(line.split()[0], 16)
+    return None
 
 
 def folder_bytes(folder):
@@ -99,8 +111,9 @@ class DataSafety(Scenarios):
             # A figure, not an assertion (a busy machine decides it): the
             # second copy stops before the engine starts anything.
             print(f"second copy exited after {time.monotonic() - started:.2f} s", flush=True)
-            assert second.returncode != 0
-            assert "already running" in second.stderr, second.stderr
+            # It brought the first one's window to the front instead, and
+            # that is no error.
+            assert second.returncode == 0, second.stderr
             assert folder_bytes(app.data_dir) == before
 
             # The first copy goes on saving as before.
@@ -144,6 +157,36 @@ class DataSafety(Scenarios):
             assert profile_notches(app.read("spinlap.profile"), "3X3X3") == \
                 profile_notches(profile_text(prepared), "3X3X3")
             assert len(stored) == 3004
+
+    def scenario_a_second_copy_brings_the_first_to_the_front(self):
+        with Lapvane(self.build_dir) as first:
+            first.start()
+            # Another folder's copy opens over it on the same screen.
+            with Lapvane(self.build_dir, display=first.display) as other:
+                other.start()
+                assert top_window(first) != int(first.window)
+                second = subprocess.run([os.path.join(first.program_dir, "spinlap")], cwd=first.program_dir,
+                                        env=first.env, capture_output=True, text=True, timeout=20)
+                assert second.returncode == 0, second.stderr
+                wait_for(lambda: top_window(first) == int(first.window), what="the first copy in front")
+                assert other.stop() == 0
+            assert first.stop() == 0
+
+    def scenario_a_copy_that_cannot_run_says_why_in_a_window(self):
+        # The folder is held by a process that left no window to bring
+        # forward (as a copy still starting would): the message shows in a
+        # small window, not only on standard error.
+        with Lapvane(self.build_dir) as app:
+            os.makedirs(app.data_dir, exist_ok=True)
+            with open(app.data_file("spinlap.lock"), "w") as held:
+                fcntl.flock(held, fcntl.LOCK_EX)
+                second = subprocess.Popen([os.path.join(app.program_dir, "spinlap")], cwd=app.program_dir,
+                                          env=app.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                wait_for(lambda: app.xdotool("search", "--name", "^Lapvane$", check=False).stdout.split(),
+                         what="the message window, named Lapvane")
+                _, err = second.communicate(timeout=20)
+            assert second.returncode == 1
+            assert "already running" in err, err
 
     def scenario_a_linked_profile_stays_a_link(self):
         _, prepared = self.prepared()

@@ -195,6 +195,31 @@ TEST_F(ScaleTest, TexturesLiveThroughAResizeAndScreenshotsHaveTheWindowsSize) {
     engine.Texture_Delete(blue);
 }
 
+TEST_F(ScaleTest, ASpriteDrawnLargerThanItsImageKeepsItsColourToItsEdge) {
+    // An opaque 3 x 3 image (not a power of two) drawn at scale 2: every
+    // window pixel of the quad, the outermost ones too, is the image's colour
+    // (a border colour bled into the edge would draw a faint outline).
+    qvxTexture* red = engine.Texture_CreateBlank(3, 3);
+    ASSERT_NE(nullptr, red);
+    uint32_t* texels = engine.Texture_LockPixels(red, false, 0, 0, 3, 3);
+    ASSERT_NE(nullptr, texels);
+    for (int i = 0; i < 9; ++i) texels[i] = 0xFF0000FFu;  // bytes R, G, B, A: opaque red
+    engine.Texture_UnlockPixels(red);
+
+    engine.System_SetNumber(STATE_SCREEN_SCALE, 200);
+    engine.Render_Clear(kBlack);
+    Quad quad = MakeQuad(red, 100, 100, 30, 30, kWhite, BLEND_DEFAULT);
+    engine.Render_Quad(&quad);
+    engine.FlushBatch();
+    std::vector<Rgba> window = ReadWindow(1600, 1200);
+    for (auto [x, y] : {std::pair{200, 200}, {259, 200}, {200, 259}, {259, 259}, {230, 200}, {200, 230}}) {
+        const Rgba& p = window[static_cast<size_t>(y) * 1600 + x];
+        EXPECT_EQ(255, p.r) << x << "," << y;
+        EXPECT_EQ(0, p.g) << x << "," << y;
+    }
+    engine.Texture_Delete(red);
+}
+
 TEST_F(ScaleTest, FullScreenCoversTheDesktopWithThePictureCentredAndKeepsTheWindowScale) {
     engine.System_SetNumber(STATE_SCREEN_SCALE, 150);
     const size_t mark = LogMark();

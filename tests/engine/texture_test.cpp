@@ -78,8 +78,8 @@ TEST_F(TextureTest, ImagesAreEnlargedToPowersOfTwoOnlyWithoutNpotSupport) {
         EXPECT_EQ(c.height, engine.Texture_QueryHeight(tex, false));
         EXPECT_EQ(100, engine.Texture_QueryWidth(tex, true));
         EXPECT_EQ(60, engine.Texture_QueryHeight(tex, true));
-        EXPECT_EQ(GL_CLAMP, BoundTextureParameter(tex, GL_TEXTURE_WRAP_S));
-        EXPECT_EQ(GL_CLAMP, BoundTextureParameter(tex, GL_TEXTURE_WRAP_T));
+        EXPECT_EQ(GL_CLAMP_TO_EDGE, BoundTextureParameter(tex, GL_TEXTURE_WRAP_S));
+        EXPECT_EQ(GL_CLAMP_TO_EDGE, BoundTextureParameter(tex, GL_TEXTURE_WRAP_T));
 
         // The image sits in the top-left corner; the rest is transparent black.
         std::vector<uint8_t> content = Content(tex);

@@ -96,6 +96,9 @@ enum qvxNumberState {
     // Read only: window pixels per screen pixel now, in hundredths (the window
     // scale, or the fit of the picture in full screen). Fonts rasterise at it.
     STATE_PIXEL_SCALE = 309,
+    // Read only: the X window that holds the picture (the top-level one the
+    // desktop manages), 0 without a window.
+    STATE_WINDOW_ID = 310,
 };
 
 enum qvxTextState {

@@ -159,6 +159,7 @@ int QVX_main::System_GetNumber(int id) {
     case STATE_FPS: return m_fps;
     case STATE_SCREEN_SCALE: return static_cast<int>(m_scale * 100.0f + 0.5f);
     case STATE_PIXEL_SCALE: return m_view.ScalePercent();
+    case STATE_WINDOW_ID: return WindowId();
     default: return 0;
     }
 }

@@ -186,6 +186,7 @@ private:
     void ResetFrameInput() override;
 
     // Area helpers, each in the file of its area.
+    int WindowId();  // the X top-level window, 0 without one
     bool VideoRunning() const;
     bool StartVideoSubsystem();       // SDL video, with a few retries
     bool SetVideoMode();              // video mode and GL state; logs every step

@@ -26,7 +26,11 @@ int NextPowerOfTwo(int n) {
 void SetFiltersAndWrap(bool repeat) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP;
+    // Clamped to the edge texels, not to GL_CLAMP's border colour: with
+    // linear filtering that border (transparent black) bleeds into the last
+    // half texel, a faint dark outline round every sprite drawn larger than
+    // its image (window scales above 1, full screen).
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }

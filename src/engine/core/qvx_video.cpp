@@ -243,6 +243,14 @@ void QVX_main::System_CenterWindow() {
     wm.info.x11.unlock_func();
 }
 
+int QVX_main::WindowId() {
+    if (!VideoRunning()) return 0;
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWMInfo(&wm) <= 0 || wm.subsystem != SDL_SYSWM_X11) return 0;
+    return static_cast<int>(wm.info.x11.wmwindow);
+}
+
 void QVX_main::System_SaveScreenshot(const char* file) {
     m_lastScreenshot.clear();
     m_screenshotError = "no window";

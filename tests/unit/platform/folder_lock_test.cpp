@@ -35,6 +35,19 @@ TEST(FolderLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
 }
 
 // A copy that crashes never runs its destructor; the system still lets go.
+TEST(FolderLock, TheHolderLeavesALineForASecondCopyAndOnlyTheHolderMayWriteIt) {
+    TempFolder folder;
+    CFolderLock first(folder.Path());
+    ASSERT_EQ(first.GetState(), State::Held) << first.GetMessage();
+    EXPECT_TRUE(first.Publish("window 12345\n"));
+    EXPECT_TRUE(first.Publish("window 7\n"));  // a shorter line replaces a longer one whole
+    CFolderLock second(folder.Path());
+    ASSERT_EQ(second.GetState(), State::HeldByOther);
+    EXPECT_EQ("window 7\n", second.ReadPublished());
+    EXPECT_FALSE(second.Publish("window 1\n"));
+    EXPECT_EQ("window 7\n", second.ReadPublished());
+}
+
 TEST(FolderLock, ACrashedHolderLeavesNoStaleLock) {
     TempFolder folder;
     int ready[2];
