@@ -186,15 +186,8 @@ def task_cpu(pid):
 def thread_cpu(pid):
     """CPU seconds per thread name: where the process spends its time."""
     result = {}
-    for tid in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{tid}/stat") as f:
-                text = f.read()
-        except OSError:
-            continue
-        name = text[text.index("(") + 1:text.rindex(")")]
-        fields = text.rsplit(")", 1)[1].split()
-        result[name] = result.get(name, 0.0) + (int(fields[11]) + int(fields[12])) / TICKS
+    for name, seconds in task_cpu(pid).values():
+        result[name] = result.get(name, 0.0) + seconds
     return result
 
 

@@ -1,13 +1,11 @@
 #include "app/import_command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "app/puzzle_option.h"
 #include "platform/folder_lock.h"
+#include "platform/read_file.h"
 #include "puzzles/catalogue.h"
 #include "session/journal.h"
 #include "session/profile_fold.h"
@@ -18,34 +16,6 @@ namespace {
 
 // Far above any real export (100,000 solves take about 10 MB).
 const size_t kMaxFileBytes = size_t(512) << 20;
-
-// The whole file; false with `reason` when it cannot be read.
-bool ReadWhole(const std::string& path, std::string* text, std::string* reason) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *reason = std::strerror(errno);
-        return false;
-    }
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            *reason = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        if (text->size() + static_cast<size_t>(got) > kMaxFileBytes) {
-            *reason = "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
-            ::close(fd);
-            return false;
-        }
-        text->append(buffer, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    return true;
-}
 
 }  // namespace
 
@@ -58,7 +28,8 @@ int ImportIntoFolder(const std::string& folder, const std::string& file, const s
     ImportResult result;
     {
         std::string text, reason;
-        if (!ReadWhole(file, &text, &reason)) {
+        if (!platform::ReadWholeFile(file, &text, &reason, kMaxFileBytes)) {
+            if (reason.empty()) reason = std::strerror(ENOENT);
             std::fprintf(err, "Lapvane: cannot read %s (%s); nothing was imported\n", file.c_str(), reason.c_str());
             return 1;
         }

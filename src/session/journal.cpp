@@ -1,6 +1,5 @@
 #include "session/journal.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,33 +9,10 @@
 #include <vector>
 
 #include "base/text_format.h"
+#include "platform/read_file.h"
 #include "platform/safe_file.h"
 
 namespace {
-
-// A journal holds the changes of one run at most, a few megabytes; it is
-// read whole.
-bool ReadFile(const std::string& path, std::string* text, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) *error = std::strerror(errno);
-        return false;
-    }
-    char block[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            *error = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        text->append(block, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    return true;
-}
 
 bool Exists(const std::string& path) {
     struct stat info {};
@@ -56,7 +32,9 @@ CJournal::CJournal(std::string path, Log log)
 JournalReading CJournal::Read(const ProfileStamp& profile, PuzzleSessions& sessions, int64_t* sessionStart) const {
     JournalReading reading;
     std::string text;
-    if (!ReadFile(m_path, &text, &reading.error)) {
+    // A journal holds the changes of one run at most, a few megabytes; it
+    // is read whole.
+    if (!platform::ReadWholeFile(m_path, &text, &reading.error)) {
         reading.state = reading.error.empty() ? JournalReading::State::Missing : JournalReading::State::Unreadable;
         return reading;
     }

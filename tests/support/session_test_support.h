@@ -19,6 +19,18 @@
 #include "session/storage.h"
 #include "support/temp_files.h"
 
+// A solve as a test writes it.
+inline Notch MakeSolve(int64_t date, float time, int flag, const std::string& scramble,
+                       const std::string& comment) {
+    Notch notch;
+    notch.date = date;
+    notch.time = time;
+    notch.flag = flag;
+    notch.scramble = scramble;
+    notch.comments = comment;
+    return notch;
+}
+
 // Sets TZ for the life of the object and puts the previous value back.
 class ScopedTimeZone {
 public:

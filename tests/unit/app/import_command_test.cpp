@@ -15,6 +15,7 @@
 #include "platform/folder_lock.h"
 #include "session/journal.h"
 #include "session/storage.h"
+#include "support/session_test_support.h"
 #include "support/command_output.h"
 #include "support/temp_files.h"
 
@@ -29,16 +30,6 @@ using ImportRun = CommandRun;
 // Runs the import with its output caught in memory.
 ImportRun Import(const std::string& folder, const std::string& file, const std::string& puzzle = "") {
     return CatchOutput([&](std::FILE* out, std::FILE* err) { return ImportIntoFolder(folder, file, puzzle, out, err); });
-}
-
-Notch MakeSolve(int64_t date, float time, int flag, const std::string& scramble, const std::string& comment) {
-    Notch notch;
-    notch.date = date;
-    notch.time = time;
-    notch.flag = flag;
-    notch.scramble = scramble;
-    notch.comments = comment;
-    return notch;
 }
 
 class ImportCommand : public ::testing::Test {

@@ -21,22 +21,12 @@
 #include "session/solve_export.h"
 #include "session/solve_import.h"
 #include "session/storage.h"
+#include "support/session_test_support.h"
 #include "support/temp_files.h"
 
 namespace {
 
 using nlohmann::json;
-
-Notch MakeSolve(int64_t date, float time, int flag, const std::string& scramble,
-                const std::string& comment) {
-    Notch notch;
-    notch.date = date;
-    notch.time = time;
-    notch.flag = flag;
-    notch.scramble = scramble;
-    notch.comments = comment;
-    return notch;
-}
 
 // Sessions as a profile holds them: composed and read back, so that every
 // time is the float the profile's six digits give (a measured 12.34567 s is
@@ -228,28 +218,6 @@ int64_t ParseIsoDate(const std::string& text) {
     return days * 86400 + hour * 3600 + minute * 60 + second - offset;
 }
 
-// Sets the local time zone for one test.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone) {
-        const char* old = std::getenv("TZ");
-        m_had = old != nullptr;
-        if (m_had) m_old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZone() {
-        if (m_had)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string m_old;
-    bool m_had = false;
-};
 
 TEST(CsvExport, DatesAreLocalTimeWithTheirOffset) {
     struct Case {
@@ -267,13 +235,13 @@ TEST(CsvExport, DatesAreLocalTimeWithTheirOffset) {
         {"<-004430>0:44:30", 1700000000, "2023-11-14T22:13:20+00:00"},
     };
     for (const Case& c : cases) {
-        TimeZone zone(c.zone);
+        ScopedTimeZone zone(c.zone);
         EXPECT_EQ(IsoLocalDate(c.date), c.text) << c.zone;
     }
 }
 
 TEST(CsvExport, ReadBackGivesEverySolve) {
-    TimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    ScopedTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
     const PuzzleSessions sessions = Varied();
     const auto records = ReadCsv(ComposeCsv(sessions, kAllPuzzles));
     ASSERT_FALSE(records.empty());
