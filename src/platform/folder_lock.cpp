@@ -14,6 +14,9 @@ CFolderLock::CFolderLock(const std::string& folder) : m_path(folder + "/spinlap.
     // name must not hang the start.
     const int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     m_fd = ::open(m_path.c_str(), flags, 0600);
+    // Why the file could not be made: the reason the user needs, not the
+    // "no such file" of the read-only attempt below.
+    const int createError = m_fd < 0 ? errno : 0;
     if (m_fd < 0 && (errno == EROFS || errno == EACCES)) {
         // An existing lock file can be locked without write access.
         m_fd = ::open(m_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -22,7 +25,7 @@ CFolderLock::CFolderLock(const std::string& folder) : m_path(folder + "/spinlap.
         // No folder to write in, or one that cannot be written and has no
         // lock file: no copy of the program can overwrite anything there.
         m_state = State::Unwritable;
-        m_message = "cannot create " + m_path + " (" + std::strerror(errno) + "); nothing will be saved";
+        m_message = "cannot create " + m_path + " (" + std::strerror(createError) + "); nothing will be saved";
         return;
     }
     if (m_fd < 0) {

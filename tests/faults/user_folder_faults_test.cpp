@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/qvx.h"
+#include "platform/folder_lock.h"
 #include "session/profile.h"
 #include "session/profile_data.h"
 #include "session/storage.h"
@@ -138,6 +139,20 @@ TEST_F(UserFolderFaults, AnUnreadableFolderStartsWithDefaultsAndWritesNothing) {
 TEST_F(UserFolderFaults, AReadOnlyFolderLoadsTheSessionAndWritesNothing) {
     ASSERT_EQ(chmod(Folder().c_str(), 0500), 0);
     EXPECT_EXIT(RunInChild(m_base.Path(), {1, false, "true"}), ::testing::ExitedWithCode(0), "");
+    ExpectFolderUntouched();
+}
+
+TEST_F(UserFolderFaults, TheLockOfAReadOnlyFolderSaysPermissionDeniedNotNoSuchFile) {
+    ASSERT_EQ(chmod(Folder().c_str(), 0500), 0);
+    const std::string folder = Folder();
+    EXPECT_EXIT(
+        {
+            if (!DropRoot()) std::_Exit(2);
+            CFolderLock lock(folder);
+            std::fprintf(stderr, "%s\n", lock.GetMessage().c_str());
+            std::_Exit(lock.GetState() == CFolderLock::State::Unwritable ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "Permission denied");
     ExpectFolderUntouched();
 }
 
