@@ -51,6 +51,8 @@ constexpr float kTitleY = 60.0f;                      // "SCRAMBLE", "GET READY!
 constexpr float kBigTimerY = 105.0f;
 constexpr float kScrambleX = 171.0f, kScrambleY = 142.0f, kScrambleWidth = 458.0f, kScrambleHeight = 188.0f;
 constexpr int kScrambleAlign = ALIGN_CENTER | ALIGN_MIDDLE;
+// Said when a penalty is asked of an attempt whose inspection ran out.
+const char* const kStaysDnfNote = "The inspection ran out: this attempt stays DNF";
 // With a picture under it, the text's box begins higher, under the title
 // (the big timer that is drawn there in other states is not drawn with the
 // scramble), and ends a little above the picture.
@@ -447,7 +449,9 @@ bool CSpinLap::Frame() {
                 HandleButton(clicked);
                 break;
             case KEY_D:
-                if (m_data->GetCount() > 0) {
+                if (LastHasNoTime()) {
+                    m_note->Show(kStaysDnfNote);
+                } else if (m_data->GetCount() > 0) {
                     m_data->SetFlag(-1);
                     m_profile->SavePenalty();
                 }
@@ -463,6 +467,7 @@ bool CSpinLap::Frame() {
         }
         m_puzzles->Update();
         if (m_notches->Update()) m_profile->SavePenalty();  // the +2 and DNF buttons
+        if (m_notches->RefusedPenalty()) m_note->Show(kStaysDnfNote);
         m_chart->Update();
     }
     StepTiming(dt, realDt, dialogOpen);
@@ -582,6 +587,11 @@ void CSpinLap::CarryOut(const TimingOutcome& outcome) {
         m_puzzles->SetEnabled(true);
     }
     if (outcome.newScramble) NewScramble();
+}
+
+bool CSpinLap::LastHasNoTime() const {
+    const PuzzleSession* session = m_data->GetSession();
+    return session && !session->notches.empty() && HasNoSolveTime(session->notches.back());
 }
 
 std::string CSpinLap::BigTimeText() const {

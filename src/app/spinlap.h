@@ -113,6 +113,8 @@ private:
     // A WCA scramble the worker has written takes its place on the screen.
     void TakeScramble();
     size_t TotalSolves() const;  // of every puzzle's current session
+    // The last attempt's inspection ran out: it has no time and stays DNF.
+    bool LastHasNoTime() const;
     // The picture is shown with a scramble that is ready, until inspection.
     bool ShowsScramblePicture() const;
     void RenderScramble();

@@ -52,6 +52,8 @@ void CProfileData::RecalculateClassic() {
 void CProfileData::AddToTotals(const Notch& notch, int32_t index) {
     ClassicTotals& totals = m_totals;
     ++totals.count;
+    if (HasNoSolveTime(notch)) return;
+    ++totals.counted;
     const float t = PenalisedTime(notch);
     if (notch.flag == FLAG_DNF) {
         ++totals.dnfs;
@@ -73,12 +75,12 @@ void CProfileData::WriteClassic() {
     SessionStats& stats = m_session->stats;
     stats = SessionStats();
     const std::vector<Notch>& notches = m_session->notches;
-    const int n = m_totals.count;
+    const int n = m_totals.counted;
     if (n == 0) return;
     if (n == 1) {
-        if (notches[0].flag != FLAG_DNF) {
-            stats.best = PenalisedTime(notches[0]);
-            stats.bestIndex = 0;
+        if (m_totals.bestIndex >= 0) {
+            stats.best = m_totals.best;
+            stats.bestIndex = m_totals.bestIndex;
         }
         return;
     }
@@ -89,11 +91,13 @@ void CProfileData::WriteClassic() {
     // Once a window holds two DNFs it is spoilt and stops collecting.
     for (size_t k = 0; k < kAverageWindows.size(); ++k) {
         const int size = kAverageWindows[k];
-        if (size > n) continue;
+        const int32_t start = StartOfLast(size);
+        if (start < 0) continue;
         AverageWindow window = {0.0f, FLT_MAX, 0.0f, 0};
-        for (int i = n - size; i < n && window.dnfs <= 1; ++i) {
-            const float t = PenalisedTime(notches[static_cast<size_t>(i)]);
-            if (notches[static_cast<size_t>(i)].flag == FLAG_DNF) ++window.dnfs;
+        for (size_t i = static_cast<size_t>(start); i < notches.size() && window.dnfs <= 1; ++i) {
+            if (HasNoSolveTime(notches[i])) continue;
+            const float t = PenalisedTime(notches[i]);
+            if (notches[i].flag == FLAG_DNF) ++window.dnfs;
             window.sum += t;
             if (t < window.min) window.min = t;
             if (t > window.max) window.max = t;
@@ -108,9 +112,23 @@ void CProfileData::WriteClassic() {
     stats.best = m_totals.best;
 }
 
+// Walks back over the attempts without a time; a session of ordinary
+// solves takes `size` steps.
+int32_t CProfileData::StartOfLast(int size) const {
+    const std::vector<Notch>& notches = m_session->notches;
+    if (size > m_totals.counted) return -1;
+    int found = 0;
+    for (size_t i = notches.size(); i-- > 0;) {
+        if (HasNoSolveTime(notches[i])) continue;
+        if (++found == size) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
 void CProfileData::SetFlag(int value) {
     if (!m_session || m_session->notches.empty()) return;
     if (value != -1 && value != FLAG_PLUS2 && value != FLAG_DNF) return;  // would store a flag no reader knows
+    if (HasNoSolveTime(m_session->notches.back())) return;  // no time to give it
     int32_t& flag = m_session->notches.back().flag;
     if (value == -1)
         flag = (flag + 1) % 3;

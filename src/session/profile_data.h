@@ -42,8 +42,8 @@ public:
     void SolveAdded();
     // Changes the penalty of the last notch, then recalculates. -1 steps
     // none -> +2 -> DNF -> none; FLAG_PLUS2 or FLAG_DNF toggles that flag
-    // (and replaces the other one). Nothing happens on an empty list or for
-    // any other value.
+    // (and replaces the other one). Nothing happens on an empty list, for
+    // any other value, or to an attempt without a solve time (it stays DNF).
     void SetFlag(int value);
     // Removes the last notch and recalculates; false on an empty list.
     bool DeleteLast();
@@ -63,8 +63,11 @@ private:
     };
     // What the classic block needs of every notch, summed over the first
     // `count` notches in their order, so one more notch is one more step.
+    // Attempts without a solve time are taken in but play no part: `counted`
+    // are the others.
     struct ClassicTotals {
         int32_t count = 0;
+        int32_t counted = 0;
         float best = 0.0f;  // of the notches that are not DNF; valid once bestIndex >= 0
         int32_t bestIndex = -1;
         float worst = 0.0f;
@@ -79,6 +82,9 @@ private:
     void AddToTotals(const Notch& notch, int32_t index);
     // The block from m_totals and the last notches (the averages).
     void WriteClassic();
+    // Index of the first of the last `size` notches with a solve time; -1
+    // when there are fewer.
+    int32_t StartOfLast(int size) const;
     // The notches the WCA statistics are of: all but a running solve.
     int32_t CountedNotches() const;
 

@@ -44,6 +44,13 @@ inline float PenalisedTime(const Notch& notch) {
     return notch.flag == FLAG_PLUS2 ? notch.time + kPlusTwoSeconds : notch.time;
 }
 
+// An attempt that never got a time: an inspection that ran out is kept as a
+// DNF of 0 s (the form every version reads). It stays a DNF for good, and
+// has no time to count in the classic statistics or to plot.
+inline bool HasNoSolveTime(const Notch& notch) {
+    return notch.flag == FLAG_DNF && notch.time <= 0.0f;
+}
+
 // Sizes of the rolling averages; entry k of SessionStats::averages belongs to
 // entry k here.
 constexpr std::array<int, 4> kAverageWindows = {5, 10, 15, 30};

@@ -106,7 +106,12 @@ class InspectionModes(Scenarios):
             # The done state says "DNF" in white; no red or yellow is left.
             wait_for(lambda: timer_pixels(app, lambda p: min(p) > 200) > 500, what="DNF in white")
             assert timer_pixels(app, is_red) == 0
+            # "d" cannot turn the attempt into a solve of 00.00: it stays DNF.
+            app.key("d")
+            time.sleep(0.5)
+            assert app.notches("3X3X3")[1][1:3] == (0.0, 2), app.notches("3X3X3")
             assert app.stop() == 0
+            assert app.notches("3X3X3")[1][1:3] == (0.0, 2), app.notches("3X3X3")
             assert ini_values(app.read("spinlap.ini"))["inspection"] == "wca"
 
 if __name__ == "__main__":

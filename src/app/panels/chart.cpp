@@ -116,13 +116,23 @@ float CChart::PlottedTime(int index) const {
     return PenalisedTime(m_data->GetSession()->notches[static_cast<size_t>(index)]);
 }
 
+bool CChart::HasTime(int index) const {
+    return !HasNoSolveTime(m_data->GetSession()->notches[static_cast<size_t>(index)]);
+}
+
+// An attempt without a time sits on the top line, above every time: at its
+// 0 s it would dive to the bottom as if it were the fastest solve.
+float CChart::PointYOf(int index, float scale) const {
+    return HasTime(index) ? PointY(PlottedTime(index), scale) : m_y;
+}
+
 template <typename Visit>
 void CChart::ForEachPointInView(int count, float scale, Visit visit) const {
     const float areaRight = m_x + m_width;
     for (int index = m_firstPoint, i = 0; index < count; ++index, ++i) {
         const float px = PointX(i);
         if (px > areaRight) break;
-        visit(index, px, PointY(PlottedTime(index), scale));
+        visit(index, px, PointYOf(index, scale));
     }
 }
 
@@ -214,9 +224,14 @@ void CChart::Render() {
         }
 
         m_engine->Render_SetLineWidth(3.0f);
+        // The line joins the solves with a time; an attempt without one is
+        // only its DNF mark.
+        bool previous = false;
         float prevX = 0.0f, prevY = 0.0f;
         ForEachPointInView(count, scale, [&](int index, float px, float py) {
-            if (index > m_firstPoint) m_engine->Render_Line(prevX, prevY, px, py, kTimeLineColor, kLineZ);
+            if (!HasTime(index)) return;
+            if (previous) m_engine->Render_Line(prevX, prevY, px, py, kTimeLineColor, kLineZ);
+            previous = true;
             prevX = px;
             prevY = py;
         });
@@ -235,7 +250,7 @@ void CChart::Render() {
 
         if (m_hovered >= m_firstPoint && m_hovered < count) {
             const float hoverX = PointX(m_hovered - m_firstPoint);
-            const float hoverY = PointY(PlottedTime(m_hovered), scale);
+            const float hoverY = PointYOf(m_hovered, scale);
             m_engine->Render_SetLineWidth(1.0f);
             m_engine->Render_Line(left, hoverY, right, hoverY, kGuideColor, kLineZ);
             if (m_square) m_square->RenderAt(hoverX, hoverY);

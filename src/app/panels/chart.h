@@ -61,6 +61,11 @@ private:
     // The time a solve is plotted at: +2 solves two seconds higher, a DNF at
     // its recorded time.
     float PlottedTime(int index) const;
+    // False for an attempt without a solve time (an inspection that ran
+    // out): it has no point on the line.
+    bool HasTime(int index) const;
+    // Screen row of solve `index`'s point.
+    float PointYOf(int index, float scale) const;
     // The ao5 and ao12 lines of the solves in view.
     void RenderTrends(int count, float scale);
     // Height of the top line in seconds.

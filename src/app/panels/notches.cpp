@@ -78,6 +78,7 @@ void CNotches::Scroll(int rows) {
 
 bool CNotches::Update() {
     float dt = m_engine->Timer_FrameDelta();
+    m_refusedPenalty = false;
     if (DialogOpen()) return false;
 
     int id = m_controls->Update(dt);
@@ -101,6 +102,10 @@ bool CNotches::Update() {
     case kPlus2:
     case kDnf:
         if (!m_data->IsSolving() && m_data->GetCount() > 0) {
+            if (HasNoSolveTime(m_data->GetSession()->notches.back())) {
+                m_refusedPenalty = true;
+                break;
+            }
             m_data->SetFlag(id == kPlus2 ? FLAG_PLUS2 : FLAG_DNF);
             changed = true;
         }

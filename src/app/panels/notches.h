@@ -44,6 +44,10 @@ public:
     // Once a frame. Answers whether it changed a penalty, so that the caller
     // can save the session.
     bool Update();
+    // True after an Update in which +2 or DNF was asked of a last attempt
+    // that has no time (its inspection ran out): it stays DNF, and the
+    // caller says why.
+    bool RefusedPenalty() const { return m_refusedPenalty; }
     // Once a frame, after every control and dialog has had the frame's input:
     // the last solve's buttons go where the list now ends, the row under the
     // cursor shows its card, and a right click on it opens its comment (not
@@ -69,6 +73,7 @@ private:
     std::unique_ptr<qvxResourceManager> m_resources;
     std::unique_ptr<qvxGUIManager> m_controls;
     int m_firstRow = 0;
+    bool m_refusedPenalty = false;
     CProfileData* m_data;                 // shared, not owned
     CDialogConfirmation* m_confirmation;  // shared, not owned
     CNotchesTooltip* m_tooltip;           // shared, not owned

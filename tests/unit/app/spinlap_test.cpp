@@ -1120,10 +1120,13 @@ TEST_F(InspectionModes, WcaEndsAnAttemptNotStartedBySeventeenSecondsAsASavedDnf)
         EXPECT_EQ(SavedFlags(Profile()), std::vector<int>(count + 1, FLAG_DNF));  // saved at once
         EXPECT_TRUE(m_screen->GetPuzzles()->IsEnabled());
     }
-    // "d" still changes the penalty afterwards.
+    // "d" cannot give the attempt a time (it made it a valid 00.00, the
+    // session's best): it stays DNF, and the screen says why.
     Step('d');
-    EXPECT_EQ(Session()->notches.back().flag, FLAG_NONE);
-    EXPECT_EQ(SavedFlags(Profile()), (std::vector<int>{FLAG_DNF, FLAG_NONE}));
+    EXPECT_EQ(Session()->notches.back().flag, FLAG_DNF);
+    EXPECT_EQ(SavedFlags(Profile()), (std::vector<int>{FLAG_DNF, FLAG_DNF}));
+    EXPECT_EQ(m_screen->GetNote().GetText(), "The inspection ran out: this attempt stays DNF");
+    EXPECT_TRUE(m_screen->GetNote().IsVisible());
     Step(kSpace);
     EXPECT_EQ(m_screen->GetState(), TIMING_SCRAMBLE);
 }

@@ -69,6 +69,15 @@ std::vector<StatsCase> StatsCases() {
         {"two DNFs outside the last five",
          {{1, D}, {2, D}, {10, N}, {11, N}, {12, N}, {13, N}, {14, N}, {15, N}, {16, N}, {17, N}}, 10, 2, 17, 9,
          13.5f, 15, NA, NA, NA},
+        // An inspection that ran out is a DNF of 0 s: it takes no part, so
+        // it is neither trimmed as the best of the window (which gave 11)
+        // nor counted as one of its two allowed DNFs.
+        {"a timed-out attempt takes no part", {{30, N}, {0, D}, {10, N}, {11, N}, {12, N}, {13, N}}, 10, 2, 30, 0,
+         15.2f, 12, NA, NA, NA},
+        {"two timed-out attempts in a window of 5",
+         {{10, N}, {0, D}, {11, N}, {0, D}, {12, N}, {13, N}, {14, N}}, 10, 0, 14, 6, 12, 12, NA, NA, NA},
+        {"one solve and a timed-out attempt", {{12, N}, {0, D}}, 12, 0, NA, -1, NA, NA, NA, NA, NA},
+        {"only timed-out attempts", {{0, D}, {0, D}}, NA, -1, NA, -1, NA, NA, NA, NA, NA},
         // 1..30: every window is full.
         {"thirty notches", Ascending(30, 1), 1, 0, 30, 29, 15.5f, 28, 25.5f, 23, 15.5f},
     };
@@ -242,6 +251,20 @@ TEST(SetFlag, StepsAndToggles) {
         data.SetFlag(c.value);
         EXPECT_EQ(session.notches[1].flag, c.after) << "flag " << c.before << " value " << c.value;
         EXPECT_EQ(session.notches[0].flag, N) << "only the last notch changes";
+    }
+}
+
+// D, +2 or DNF on a timed-out attempt would turn it into a solve of 0.00 or
+// 2.00, the best of the session.
+TEST(SetFlag, AnAttemptWithoutATimeStaysDnf) {
+    for (int value : {-1, P, D}) {
+        PuzzleSession session = MakeSession({{10, N}, {0, D}});
+        CProfileData data;
+        data.Attach(&session);
+        data.Recalculate();
+        data.SetFlag(value);
+        EXPECT_EQ(session.notches[1].flag, D) << "value " << value;
+        EXPECT_FLOAT_EQ(session.stats.best, 10) << "value " << value;
     }
 }
 

@@ -234,6 +234,29 @@ TEST_F(ChartTest, PenaltiesMoveAndColourThePoints) {
     EXPECT_EQ(dots[2].argb, kRed);
 }
 
+// An inspection that ran out is kept as a DNF of 0 s: plotted at 0 it dived
+// to the bottom edge and pulled the line down with it.
+TEST_F(ChartTest, AnAttemptWithoutATimeIsADnfMarkOffTheLine) {
+    AddSolve(20.0f);            // the scale is 20 s, 6 pixels a second
+    AddSolve(0.0f, FLAG_DNF);   // timed out
+    AddSolve(10.0f);
+    AddSolve(0.0f, FLAG_DNF);   // timed out, the newest
+    Recalculate();
+    Build();
+    std::vector<Dot> dots = Points();
+    ASSERT_EQ(dots.size(), 4u);
+    EXPECT_FLOAT_EQ(dots[1].y, kTop);
+    EXPECT_FLOAT_EQ(dots[3].y, kTop);
+    EXPECT_EQ(dots[1].argb, kRed);
+    EXPECT_EQ(dots[3].argb, kRed);
+    std::vector<FakeEngine::Line> segments = LinesOf(kTimeLine);
+    ASSERT_EQ(segments.size(), 1u);  // 20 s to 10 s, past the attempt between them
+    EXPECT_FLOAT_EQ(segments[0].x1, dots[0].x);
+    EXPECT_FLOAT_EQ(segments[0].y1, kTop);
+    EXPECT_FLOAT_EQ(segments[0].x2, dots[2].x);
+    EXPECT_FLOAT_EQ(segments[0].y2, kTop + 6.0f * 10.0f);
+}
+
 TEST_F(ChartTest, WithoutATimeToScaleByThePointsStayOnTheChart) {
     // Every solve a DNF leaves no best or worst time; a solve that has just
     // started leaves a time of 0. Neither may throw the points off the chart.

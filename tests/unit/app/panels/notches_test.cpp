@@ -441,6 +441,22 @@ TEST_F(NotchesTest, PlusTwoAndDnfChangeTheLastSolveAndAskForASave) {
     }
 }
 
+// An attempt whose inspection ran out is a DNF of 0 s: +2 or a second DNF
+// would make it a solve of 2.00 or 0.00.
+TEST_F(NotchesTest, PenaltiesAreRefusedForAnAttemptWithoutATime) {
+    for (int button : {CNotches::kPlus2, CNotches::kDnf}) {
+        Fill(3);
+        session.notches.back().time = 0.0f;
+        session.notches.back().flag = FLAG_DNF;
+        Frame();  // places the buttons under the last row
+        EXPECT_EQ(ClickControl(button), 0) << "nothing to save";
+        EXPECT_TRUE(notches->RefusedPenalty());
+        EXPECT_EQ(session.notches.back().flag, FLAG_DNF);
+        Frame();
+        EXPECT_FALSE(notches->RefusedPenalty()) << "said once";
+    }
+}
+
 TEST_F(NotchesTest, TheLastSolveButtonsDoNothingWithoutALastSolveInView) {
     const int ids[] = {CNotches::kPlus2, CNotches::kDnf, CNotches::kDelete};
     // An empty list from the start: the buttons were never placed.
