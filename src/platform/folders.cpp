@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace platform {
@@ -30,6 +31,39 @@ std::string UserDataBase() {
 
 bool CanWriteIn(const std::string& path) {
     return !path.empty() && access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string WriteProblemIn(const std::string& path) {
+    if (path.empty()) return "no folder";
+    errno = 0;
+    if (!MakeFolders(path)) return std::strerror(errno != 0 ? errno : ENOTDIR);
+    if (access(path.c_str(), W_OK | X_OK) == 0) return std::string();
+    return std::strerror(errno);
+}
+
+namespace {
+
+// A folder for this user's files only: in /tmp another user could have made
+// it first, or left a link under its name.
+bool IsOwnWritableFolder(const std::string& path) {
+    if (!MakeFolders(path)) return false;
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+std::string FallbackFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) {
+        const std::string folder = std::string(home) + "/lapvane-fallback";
+        if (IsOwnWritableFolder(folder)) return folder;
+    }
+    const char* temporary = std::getenv("TMPDIR");
+    const std::string base = temporary && *temporary ? temporary : "/tmp";
+    const std::string folder = base + "/lapvane-fallback-" + std::to_string(geteuid());
+    return IsOwnWritableFolder(folder) ? folder : std::string();
 }
 
 std::string PicturesFolder() {

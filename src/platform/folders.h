@@ -17,6 +17,17 @@ std::string UserDataBase();
 // True when this process may create files in the folder `path`.
 bool CanWriteIn(const std::string& path);
 
+// Why this process cannot create files in the folder `path` ("Permission
+// denied", "Read-only file system", ...), made first when missing; empty
+// when it can.
+std::string WriteProblemIn(const std::string& path);
+
+// Where the solves go when the data folder cannot be written: the first of
+// $HOME/lapvane-fallback and $TMPDIR (else /tmp)/lapvane-fallback-<uid>
+// that exists or can be made, is this user's own folder (not a link) and
+// can be written. Empty when there is none.
+std::string FallbackFolder();
+
 // The user's pictures folder as the desktop names it: XDG_PICTURES_DIR in
 // $XDG_CONFIG_HOME/user-dirs.dirs (else $HOME/.config/user-dirs.dirs), with
 // "$HOME" expanded. Empty when it is not named, or names the home folder

@@ -13,6 +13,7 @@
 #include "base/file_name.h"
 #include "base/text_format.h"
 #include "platform/clock.h"
+#include "platform/folders.h"
 #include "platform/safe_file.h"
 #include "session/export_html.h"
 #include "session/human_time.h"
@@ -64,6 +65,20 @@ bool CopyToNewFile(const std::string& from, const std::string& to) {
     return copied;
 }
 
+// The session's start after a journal was applied, as the profile's reader
+// sets it: the earliest solve's date, or `start` (that of a new session)
+// when there is none.
+int64_t EarliestDate(const PuzzleSessions& sessions, int64_t start) {
+    bool any = false;
+    for (const PuzzleSession& session : sessions)
+        for (const Notch& notch : session.notches)
+            if (!any || notch.date < start) {
+                start = notch.date;
+                any = true;
+            }
+    return start;
+}
+
 }  // namespace
 
 CProfile::CProfile(std::string folder, Log log, Clock clock)
@@ -89,6 +104,13 @@ CProfile::CProfile(std::string folder, Log log, Clock clock)
 
     CStorage storage;
     m_savePath = m_path;
+    m_exportFolder = m_folder;
+    // A folder that cannot be written must not look like one that can: the
+    // solves would be timed and lost without a word on the screen.
+    if (!m_path.empty()) {
+        m_writeProblem = platform::WriteProblemIn(m_folder);
+        if (!m_writeProblem.empty()) SaveOutside();
+    }
     if (!m_path.empty() && storage.Load(m_path, m_sessions)) {
         m_sessionStart = storage.GetSessionStart();
     } else {
@@ -107,12 +129,17 @@ CProfile::CProfile(std::string folder, Log log, Clock clock)
     if (m_savePath == m_path) {
         OpenJournal(storage.GetStamp());
         if (m_journal && m_foldPending) Save();
+    } else if (!m_writeProblem.empty() && storage.GetReadError().empty()) {
+        // The last run's changes are in the journal: they belong in what
+        // this run saves elsewhere, and the journal itself is left alone.
+        ReadJournalOnly(storage.GetStamp());
     } else if (Exists(m_path + ".journal")) {
         // Which profile it follows cannot be told without reading that
         // profile: it stays for a run that can.
         Report(FormatText("(WW) Journal: %s.journal is left as it is, since the profile it follows could not be read",
                           m_path.c_str()));
     }
+    m_changedOutside = false;  // what the start did is not this run's change
 }
 
 void CProfile::OpenJournal(const ProfileStamp& profile) {
@@ -123,16 +150,7 @@ void CProfile::OpenJournal(const ProfileStamp& profile) {
     if (reading.state == State::Follows) {
         m_unfolded = reading.applied;
         if (reading.applied > 0) {
-            // As the profile's reader sets it: the earliest solve's date, or
-            // the start of a new session that has none yet.
-            bool any = false;
-            for (const PuzzleSession& session : m_sessions)
-                for (const Notch& notch : session.notches)
-                    if (!any || notch.date < start) {
-                        start = notch.date;
-                        any = true;
-                    }
-            m_sessionStart = start;
+            m_sessionStart = EarliestDate(m_sessions, start);
             m_log(FormatText("(II) Journal: %zu changes applied from %s", reading.applied,
                              m_journal->GetPath().c_str()));
         }
@@ -180,7 +198,67 @@ void CProfile::OpenJournal(const ProfileStamp& profile) {
                           m_journal->GetPath().c_str(), std::strerror(errno)));
 }
 
+void CProfile::ReadJournalOnly(const ProfileStamp& profile) {
+    CJournal journal(m_path + ".journal", m_log);
+    int64_t start = m_sessionStart;
+    const JournalReading reading = journal.Read(profile, m_sessions, &start);
+    if (reading.state == JournalReading::State::Missing) return;
+    if (reading.state == JournalReading::State::Follows) {
+        if (reading.applied > 0) {
+            m_sessionStart = EarliestDate(m_sessions, start);
+            m_log(FormatText("(II) Journal: %zu changes applied from %s; it is left as it is", reading.applied,
+                             journal.GetPath().c_str()));
+        }
+        return;
+    }
+    Report(FormatText("(WW) Journal: %s does not follow the profile or cannot be read; it is left as it is",
+                      journal.GetPath().c_str()));
+}
+
+void CProfile::SaveOutside() {
+    m_savePath.clear();
+    const std::string folder = platform::FallbackFolder();
+    if (folder.empty()) {
+        Report(FormatText("(EE) Profile: the data folder %s cannot be written (%s), and no other folder can take "
+                          "the solves; this run's solves will not be saved",
+                          m_folder.c_str(), m_writeProblem.c_str()));
+        return;
+    }
+    m_outsideFolder = folder;
+    m_exportFolder = folder;
+    Report(FormatText("(EE) Profile: the data folder %s cannot be written (%s); this run's solves are saved in %s "
+                      "(spinlap --import brings them back)",
+                      m_folder.c_str(), m_writeProblem.c_str(), folder.c_str()));
+}
+
+bool CProfile::ClaimOutsideFile() {
+    // A file of an earlier run is never written over: it holds that run's
+    // solves. The name is taken at once, so another copy takes the next.
+    const std::string first = m_outsideFolder + "/spinlap.profile";
+    for (int number = 1; number <= 1000; ++number) {
+        const std::string name = number == 1 ? first : first + "." + std::to_string(number);
+        std::FILE* file = std::fopen(name.c_str(), "wx");
+        if (!file) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        std::fclose(file);
+        m_savePath = name;
+        Report(FormatText("(II) Profile: this run's solves are saved to %s", name.c_str()));
+        return true;
+    }
+    Report(FormatText("(EE) Profile: no file can be made in %s (%s); the solves are not saved",
+                      m_outsideFolder.c_str(), std::strerror(errno)));
+    m_outsideFolder.clear();
+    return false;
+}
+
 void CProfile::SaveElsewhere(const char* reason) {
+    if (!m_writeProblem.empty()) {
+        // Already saving outside the folder, which is left alone anyway.
+        Report(FormatText("(EE) Profile: %s could not be read (%s); it is left as it is", m_path.c_str(), reason));
+        return;
+    }
     std::string other = m_path + ".new";
     for (int number = 2; Exists(other) && number <= 1000; ++number) other = m_path + ".new." + std::to_string(number);
     m_savePath = other;
@@ -223,8 +301,11 @@ CProfile::~CProfile() {
     // With a big session the fold is the costly part of quitting; when the
     // profile already holds everything there is nothing to fold.
     const bool solving = OwnsAttachedSession() && m_data->IsSolving();
-    const bool current = m_journal && m_journal->IsOpen() && m_unfolded == 0 && !m_foldPending && !solving &&
-                         IsRegularFile(m_path);
+    bool current = m_journal && m_journal->IsOpen() && m_unfolded == 0 && !m_foldPending && !solving &&
+                   IsRegularFile(m_path);
+    // Outside the data folder a file is only made for a run that changed
+    // something: a run that only looked leaves no copy behind.
+    if (!m_writeProblem.empty() && !m_changedOutside && !solving) current = true;
     if (!current && Save()) {
         gettimeofday(&after, nullptr);
         const double ms = (after.tv_sec - before.tv_sec) * 1000.0 + (after.tv_usec - before.tv_usec) / 1000.0;
@@ -242,7 +323,10 @@ bool CProfile::OwnsAttachedSession() const {
 }
 
 bool CProfile::Save() {
-    if (m_savePath.empty()) return false;
+    if (m_savePath.empty()) {
+        // Outside the data folder the run's file is made at its first save.
+        if (m_outsideFolder.empty() || !ClaimOutsideFile()) return false;
+    }
     if (!m_journal) return SaveWhole();
     std::string error;
     if (FoldProfile(m_path, m_sessions, *m_journal, &error)) {
@@ -256,6 +340,7 @@ bool CProfile::Save() {
 }
 
 bool CProfile::Record(const JournalRecord& record) {
+    if (!m_writeProblem.empty()) m_changedOutside = true;
     if (!m_journal || m_foldPending || !m_journal->IsOpen()) return Save();
     errno = 0;
     if (m_journal->Append(record)) {
@@ -387,15 +472,17 @@ void CProfile::NewSession() {
         record.kind = JournalRecord::Kind::NewSession;
         record.date = m_sessionStart;
         Record(record);
+    } else if (!m_writeProblem.empty()) {
+        m_changedOutside = true;  // written at exit, with the solves to come
     }
 }
 
 std::string CProfile::GetExportPath() const {
-    return m_folder + "/session-" + CHumanTime().FormatDate(static_cast<std::time_t>(m_sessionStart), "%Y.%m.%d-%H%M") +
+    return m_exportFolder + "/session-" + CHumanTime().FormatDate(static_cast<std::time_t>(m_sessionStart), "%Y.%m.%d-%H%M") +
            ".html";
 }
 
-std::string CProfile::PageTemporaryBase() const { return m_folder + "/session.html"; }
+std::string CProfile::PageTemporaryBase() const { return m_exportFolder + "/session.html"; }
 
 bool CProfile::ExportHtml(ExportStatistics statistics) {
     m_exportError.clear();

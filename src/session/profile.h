@@ -111,6 +111,13 @@ public:
     int GetCurrent() const { return m_current; }  // kNoPuzzle until SelectPuzzle
     const std::string& GetPath() const { return m_path; }
     const std::string& GetSavePath() const { return m_savePath; }  // m_path unless that file is kept
+    // Why the data folder cannot be written; empty when it can. Then the
+    // profile and its journal there are only read, and the solves of the run
+    // (the whole profile with them) and its pages go to GetOutsideFolder(),
+    // into a file no earlier run made, made at the first change; empty when
+    // no folder could take them.
+    const std::string& GetWriteProblem() const { return m_writeProblem; }
+    const std::string& GetOutsideFolder() const { return m_outsideFolder; }
     std::string GetExportPath() const;            // from the session start
     const PuzzleSessions& GetSessions() const { return m_sessions; }
 
@@ -122,6 +129,14 @@ private:
     // The profile file is left alone from now on; saves go to a free name
     // beside it, which the log and standard error give with `reason`.
     void SaveElsewhere(const char* reason);
+    // The data folder cannot be written (m_writeProblem): the run saves into
+    // the fallback folder, which the log and standard error give.
+    void SaveOutside();
+    // Makes the run's file in m_outsideFolder under a name no file has yet.
+    bool ClaimOutsideFile();
+    // Applies the journal that follows the profile just read without
+    // writing to it or moving it.
+    void ReadJournalOnly(const ProfileStamp& profile);
     std::string PageTemporaryBase() const;  // pages are written to "<this>.tmp-XXXXXX" first
     // Applies the journal that follows the profile just read (`profile`),
     // sets aside one that does not, and opens one to append to.
@@ -148,6 +163,10 @@ private:
     std::unique_ptr<CJournal> m_journal;  // null where no journal is kept (no folder, m_path kept)
     bool m_foldPending = false;  // a change missed the journal: the next store writes everything
     size_t m_unfolded = 0;       // changes in the journal that the profile does not hold yet
+    std::string m_writeProblem;   // why m_folder cannot be written; empty when it can
+    std::string m_outsideFolder;  // where the run saves when m_folder cannot be written
+    std::string m_exportFolder;   // where pages go: m_folder, or m_outsideFolder
+    bool m_changedOutside = false;  // the run changed something that only the outside file can keep
     std::string m_exportError;
     std::string m_exportedPath;
 };

@@ -1,8 +1,9 @@
 // A per-user folder the program cannot use as it expects: unreadable (mode
 // 000) or read-only (mode 500). The real engine and the profile start all the
-// same with defaults or with what they can read, solves are timed, every
-// attempt to write fails quietly, and the files already in the folder are
-// never damaged or replaced.
+// same with defaults or with what they can read, solves are timed, the
+// files already in the folder are never damaged or replaced, and the solves
+// of the run go to the fallback folder under $HOME, named in the log; with
+// no fallback either, nothing is saved and nothing says it was.
 //
 // Permission bits do not stop root, and CI runs as root: each scenario runs
 // in a child process that gives up root for the "nobody" user first.
@@ -37,16 +38,26 @@ struct Expectation {
     size_t solvesLoaded;          // solves the profile finds at start
     bool logging;                 // the log file could be opened
     const char* windowedAtStart;  // value of [general] windowed read from the INI
+    bool fallback;                // $HOME can take the solves
 };
 
-// The program's start, a solve and its saves, in the child. Returns what went
-// wrong, empty when everything behaved.
+size_t SolvesIn(const PuzzleSessions& sessions) {
+    size_t count = 0;
+    for (const PuzzleSession& session : sessions) count += session.notches.size();
+    return count;
+}
+
+// The program's start, a solve and its saves, in the child, twice: the
+// second run must not write over the first run's fallback file. Returns what
+// went wrong, empty when everything behaved.
 std::string RunProgram(const std::string& base, const Expectation& expected) {
     std::string problems;
-    auto check = [&problems](bool ok, const char* what) {
-        if (!ok) problems += std::string(what) + "\n";
+    auto check = [&problems](bool ok, const std::string& what) {
+        if (!ok) problems += what + "\n";
     };
     setenv("USERPROFILE", base.c_str(), 1);
+    setenv("HOME", (base + "/home").c_str(), 1);
+    setenv("TMPDIR", (base + "/no-such-folder/x").c_str(), 1);  // only $HOME may take them
     QVX* engine = Engine_Acquire();
     engine->System_SetText(STATE_USER_FOLDER, "spinlap");
     const std::string folder = engine->System_GetText(STATE_USER_FOLDER);
@@ -59,22 +70,33 @@ std::string RunProgram(const std::string& base, const Expectation& expected) {
     check(std::string(engine->Ini_ReadText("general", "windowed", "default")) == expected.windowedAtStart,
           "the setting read at start is not the expected one");
     engine->Ini_WriteText("general", "windowed", "false");
-    {
+    const std::string fallback = base + "/home/lapvane-fallback";
+    for (int run = 1; run <= 2; ++run) {
         double nowMs = 0.0;
-        CProfile profile(
-            folder, [engine](const std::string& line) { engine->Log_Write("%s", line.c_str()); },
-            [&nowMs] { return nowMs; });
-        size_t loaded = 0;
-        for (const PuzzleSession& session : profile.GetSessions()) loaded += session.notches.size();
-        check(loaded == expected.solvesLoaded, "the profile did not load the expected solves");
-        profile.SelectPuzzle(1);
-        profile.SetRunning(true, "R U");
-        nowMs += 12340.0;
-        profile.SetRunning(false, nullptr);
-        check(profile.GetSessions()[1].notches.size() == 1 + (expected.solvesLoaded ? 1 : 0),
-              "the new solve is not in the session");
-        check(!profile.Save(), "a save into the folder reported success");
-        check(!profile.ExportHtml(), "an export into the folder reported success");
+        std::string log;
+        {
+            CProfile profile(
+                folder, [&log](const std::string& line) { log += line + "\n"; }, [&nowMs] { return nowMs; });
+            check(SolvesIn(profile.GetSessions()) == expected.solvesLoaded, "the profile did not load the expected solves");
+            check(profile.GetWriteProblem() == "Permission denied",
+                  "the reason is not the real one: \"" + profile.GetWriteProblem() + "\"");
+            check(profile.GetOutsideFolder() == (expected.fallback ? fallback : ""), "not the expected fallback folder");
+            profile.SelectPuzzle(1);
+            profile.SetRunning(true, "R U");
+            nowMs += 12340.0;
+            profile.SetRunning(false, nullptr);
+            check(profile.SaveLastSolve() == expected.fallback, "the solve's save did not answer as expected");
+            check(profile.ExportHtml() == expected.fallback, "the export did not answer as expected");
+            if (expected.fallback)
+                check(profile.GetExportedPath().rfind(fallback + "/session-", 0) == 0, "the page is not in the fallback");
+        }
+        const std::string saved = fallback + (run == 1 ? "/spinlap.profile" : "/spinlap.profile.2");
+        PuzzleSessions sessions;
+        const bool found = CStorage().Load(saved, sessions);
+        check(found == expected.fallback, "the fallback file " + saved + " is not as expected");
+        if (found) check(SolvesIn(sessions) == expected.solvesLoaded + 1, "the fallback lacks the run's solve");
+        check((log.find(expected.fallback ? saved : "will not be saved") != std::string::npos),
+              "the log does not say where the solves are: " + log);
     }
     CProfileData::DestroyInstance();
     engine->System_SetText(STATE_INI_FILE, nullptr);  // writes the INI: must fail quietly
@@ -88,6 +110,7 @@ protected:
         // The base must be open to the unprivileged child; the folder under it is what fails.
         ASSERT_EQ(chmod(m_base.Path().c_str(), 0755), 0);
         ASSERT_EQ(mkdir(Folder().c_str(), 0700), 0);
+        ASSERT_EQ(mkdir(m_base.File("home").c_str(), 0700), 0);
         PuzzleSessions sessions;
         Notch notch;
         notch.date = 1781000000;
@@ -102,6 +125,7 @@ protected:
             // so its owner bits are what the test changes; the files stay
             // readable to it.
             ASSERT_EQ(chown(Folder().c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(chown(m_base.File("home").c_str(), kNobody, kNobody), 0);
             ASSERT_EQ(chmod((Folder() + "/spinlap.profile").c_str(), 0644), 0);
             ASSERT_EQ(chmod((Folder() + "/spinlap.ini").c_str(), 0644), 0);
         }
@@ -130,15 +154,22 @@ void RunInChild(const std::string& base, const Expectation& expected) {
     std::_Exit(problems.empty() ? 0 : 1);
 }
 
-TEST_F(UserFolderFaults, AnUnreadableFolderStartsWithDefaultsAndWritesNothing) {
+TEST_F(UserFolderFaults, AnUnreadableFolderStartsWithDefaultsAndSavesTheRunInTheFallback) {
     ASSERT_EQ(chmod(Folder().c_str(), 0), 0);
-    EXPECT_EXIT(RunInChild(m_base.Path(), {0, false, "default"}), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunInChild(m_base.Path(), {0, false, "default", true}), ::testing::ExitedWithCode(0), "");
     ExpectFolderUntouched();
 }
 
-TEST_F(UserFolderFaults, AReadOnlyFolderLoadsTheSessionAndWritesNothing) {
+TEST_F(UserFolderFaults, AReadOnlyFolderLoadsTheSessionAndSavesItWithTheRunInTheFallback) {
     ASSERT_EQ(chmod(Folder().c_str(), 0500), 0);
-    EXPECT_EXIT(RunInChild(m_base.Path(), {1, false, "true"}), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunInChild(m_base.Path(), {1, false, "true", true}), ::testing::ExitedWithCode(0), "");
+    ExpectFolderUntouched();
+}
+
+TEST_F(UserFolderFaults, WithoutAFallbackNothingIsSavedAndNothingSaysItWas) {
+    ASSERT_EQ(chmod(Folder().c_str(), 0500), 0);
+    ASSERT_EQ(chmod(m_base.File("home").c_str(), 0500), 0);
+    EXPECT_EXIT(RunInChild(m_base.Path(), {1, false, "true", false}), ::testing::ExitedWithCode(0), "");
     ExpectFolderUntouched();
 }
 
