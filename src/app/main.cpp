@@ -121,7 +121,14 @@ int RunTimer() {
         }
         if (!lock->GetMessage().empty()) std::fprintf(stderr, "Lapvane: %s\n", lock->GetMessage().c_str());
 
-        std::string logPath = folder + "/spinlap.log";
+        // The log goes where this run's solves go: a folder that cannot
+        // be written would lose the lines that say where they went.
+        std::string logFolder = folder;
+        if (!platform::WriteProblemIn(folder).empty()) {
+            const std::string fallback = platform::FallbackFolder();
+            if (!fallback.empty()) logFolder = fallback;
+        }
+        std::string logPath = logFolder + "/spinlap.log";
         engine->System_SetText(STATE_LOG_FILE, logPath.c_str());
         std::string iniPath = folder + "/spinlap.ini";
         timespec start {};

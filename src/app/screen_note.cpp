@@ -13,6 +13,8 @@ constexpr float kMaxWidth = 400.0f;
 // Amber: it must stand out from the grey label it replaces, and it is not
 // the accent green that means "done".
 constexpr uint32_t kColour = 0xFFFFC857;
+// Red: something is wrong for as long as the program runs.
+constexpr uint32_t kLastingColour = 0xFFFF6A5A;
 }  // namespace
 
 CScreenNote::CScreenNote(qvxFontX* font) : m_engine(Engine_Acquire()), m_font(font) {}
@@ -34,16 +36,28 @@ void CScreenNote::Update(float seconds) {
     m_left -= seconds;
 }
 
+void CScreenNote::SetLasting(const std::string& text) {
+    m_lasting = text;
+    if (!text.empty()) m_engine->Log_Write("Warning on screen: %s", text.c_str());
+}
+
 void CScreenNote::Render() {
-    if (!IsVisible() || !m_font) return;
-    const uint32_t colour = m_font->GetColor();
+    if (!m_font) return;
+    if (IsVisible())
+        Draw(m_text, kColour);
+    else if (HasLasting())
+        Draw(m_lasting, kLastingColour);
+}
+
+void CScreenNote::Draw(const std::string& text, uint32_t colour) {
+    const uint32_t fontColour = m_font->GetColor();
     const float scale = m_font->GetScale();
     // A long note (a long file name) is drawn smaller rather than cut.
-    const float width = m_font->GetTextWidth(m_text.c_str(), false);
+    const float width = m_font->GetTextWidth(text.c_str(), false);
     if (width > kMaxWidth) m_font->SetScale(scale * kMaxWidth / width);
-    m_font->SetColor(kColour);
-    // Drawn as plain text, never as a format: a file name may hold a "%".
-    m_font->RenderText(kCentreX, kLineY, 2, m_text.c_str());
     m_font->SetColor(colour);
+    // Drawn as plain text, never as a format: a file name may hold a "%".
+    m_font->RenderText(kCentreX, kLineY, 2, text.c_str());
+    m_font->SetColor(fontColour);
     m_font->SetScale(scale);
 }

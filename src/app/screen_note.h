@@ -4,8 +4,12 @@
 // comes first. One note at a time: a new one replaces the old; each is also
 // written to the log. It is drawn centred in the session line at the top of
 // the screen, in place of the session label.
+//
+// A lasting warning (the data folder cannot be written) takes the session
+// label's place for the whole run; a note still shows over it for its time.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class QVX;
@@ -28,17 +32,26 @@ public:
     // rest for all of them in one go), and a key or button pressed in this
     // frame hides the note.
     void Update(float seconds);
-    // Draws the note while it shows; the caller draws its session label
-    // only while IsVisible() is false.
+    // Draws the note while it shows, else the lasting warning; the caller
+    // draws its session label only while Covers() is false.
     void Render();
 
+    // Shown, in red, whenever no note is; written to the log once.
+    void SetLasting(const std::string& text);
+    bool HasLasting() const { return !m_lasting.empty(); }
+    const std::string& GetLasting() const { return m_lasting; }
+
     bool IsVisible() const { return m_left > 0.0f; }
+    bool Covers() const { return IsVisible() || HasLasting(); }
     float SecondsLeft() const { return m_left > 0.0f ? m_left : 0.0f; }
     const std::string& GetText() const { return m_text; }
 
 private:
+    void Draw(const std::string& text, uint32_t colour);
+
     QVX* m_engine;      // own reference, released in the destructor
     qvxFontX* m_font;   // not owned
     std::string m_text;
+    std::string m_lasting;
     float m_left = 0.0f;  // seconds until the note goes
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 
@@ -51,6 +53,24 @@ constexpr float kTitleY = 60.0f;                      // "SCRAMBLE", "GET READY!
 constexpr float kBigTimerY = 105.0f;
 constexpr float kScrambleX = 171.0f, kScrambleY = 142.0f, kScrambleWidth = 458.0f, kScrambleHeight = 188.0f;
 constexpr int kScrambleAlign = ALIGN_CENTER | ALIGN_MIDDLE;
+// A folder as a person reads it: the home folder as "~".
+std::string Readable(const std::string& path) {
+    const char* home = std::getenv("HOME");
+    const size_t length = home ? std::strlen(home) : 0;
+    if (length > 1 && path.compare(0, length, home) == 0 && (path.size() == length || path[length] == '/'))
+        return "~" + path.substr(length);
+    return path;
+}
+
+// What the session line says for the whole run when the data folder cannot
+// be written; empty when it can.
+std::string FolderWarning(const CProfile& profile) {
+    if (profile.GetWriteProblem().empty()) return std::string();
+    const std::string head = Readable(FolderOf(profile.GetPath())) + ": " + profile.GetWriteProblem() + ". ";
+    if (profile.GetOutsideFolder().empty()) return head + "Solves are not saved";
+    return head + "Solves go to " + Readable(profile.GetOutsideFolder());
+}
+
 // Said when a penalty is asked of an attempt whose inspection ran out.
 const char* const kStaysDnfNote = "The inspection ran out: this attempt stays DNF";
 // With a picture under it, the text's box begins higher, under the title
@@ -146,6 +166,7 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
         m_clock);
     m_profile->SelectPuzzle(puzzle);  // clamps to 0..10
     UpdateSessionLabel();
+    m_note->SetLasting(FolderWarning(*m_profile));
 
     m_puzzles = std::make_unique<CPuzzles>();
     m_puzzles->Select(m_profile->GetCurrent());
@@ -276,7 +297,10 @@ void CSpinLap::ExportSession() {
     NewScramble();
     m_notches->Refresh();
     m_chart->Refresh();
-    m_note->Show("Exported: " + FileName(m_profile->GetExportedPath()));
+    // A page outside the data folder is named whole: it is not where the
+    // user looks for it.
+    const std::string& page = m_profile->GetExportedPath();
+    m_note->Show("Exported: " + (m_profile->GetOutsideFolder().empty() ? FileName(page) : Readable(page)));
 }
 
 void CSpinLap::SaveScreenshot() {
@@ -614,7 +638,7 @@ void CSpinLap::Render() {
     if (m_logo1) m_logo1->RenderAtPosition();
     if (m_logo2) m_logo2->RenderAtPosition();
     if (m_fntVersion) m_fntVersion->RenderTextF(kVersionX, kVersionY, 1, "v.%d.%d.%d%s", 0, 4, 339, "b");
-    if (m_note->IsVisible())
+    if (m_note->Covers())
         m_note->Render();
     else if (m_fntTimerSmall)
         m_fntTimerSmall->RenderTextF(kCentreX, kSessionY, 2, "Session: %s", m_sessionLabel.c_str());

@@ -11,6 +11,12 @@ inline std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The folder of a path, without its last '/': "" for a bare name.
+inline std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
 // A screenshot's name for the local time `when`: shot-YYYY.MM.DD-HHMMSS.bmp.
 inline std::string ScreenshotFileName(std::time_t when) {
     std::tm local{};

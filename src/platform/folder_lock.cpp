@@ -25,7 +25,7 @@ CFolderLock::CFolderLock(const std::string& folder) : m_path(folder + "/spinlap.
         // No folder to write in, or one that cannot be written and has no
         // lock file: no copy of the program can overwrite anything there.
         m_state = State::Unwritable;
-        m_message = "cannot create " + m_path + " (" + std::strerror(createError) + "); nothing will be saved";
+        m_message = "cannot create " + m_path + " (" + std::strerror(createError) + "); the folder is only read";
         return;
     }
     if (m_fd < 0) {

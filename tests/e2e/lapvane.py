@@ -146,6 +146,10 @@ class Lapvane:
         with open(os.path.join(config, "user-dirs.dirs"), "w", encoding="utf-8") as dirs:
             dirs.write(f'XDG_PICTURES_DIR="{self.pictures_dir}"\n')
         self.env["XDG_CONFIG_HOME"] = config
+        # A home of its own: the fallback for a data folder that cannot be
+        # written lives there.
+        os.makedirs(self.home_dir, exist_ok=True)
+        self.env["HOME"] = self.home_dir
         if env:
             self.env.update(env)
         self.process = None
@@ -157,6 +161,15 @@ class Lapvane:
     @property
     def data_dir(self):
         return os.path.join(self.profile_dir, "spinlap")
+
+    @property
+    def home_dir(self):
+        return os.path.join(self.desktop_dir, "home")
+
+    @property
+    def fallback_dir(self):
+        """Where the solves go when the data folder cannot be written."""
+        return os.path.join(self.home_dir, "lapvane-fallback")
 
     @property
     def pictures_dir(self):

@@ -7,10 +7,18 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from lapvane import (Install, Lapvane, Scenarios, main, mount, private_mounts,  # noqa: E402
-                     profile_notches, profile_text, unmount)
+from lapvane import (Install, Lapvane, Scenarios, count_pixels, main, mount, private_mounts,  # noqa: E402
+                     profile_notches, profile_text, unmount, wait_for)
 
 PREVIOUS = {1: [(1767225600, "12.5", 1, "R U R'", "from before")]}
+
+# The session line at the top of the main panel, where a lasting warning
+# replaces the session's date.
+SESSION_LINE = (160, 10, 640, 40)
+
+
+def is_warning_red(p):
+    return p[0] > 200 and 70 < p[1] < 140 and 60 < p[2] < 130
 
 
 def fill(folder, leave):
@@ -84,17 +92,30 @@ class FileFaults(Scenarios):
             mount("--bind", app.data_dir, app.data_dir)
             mount("-o", "remount,bind,ro", app.data_dir)
             try:
-                # No log can be written: the program still runs and times.
+                # The log and the solves go to the fallback under the home
+                # folder; the screen says so for the whole run.
                 app.start(logged=False)
                 app.point(400, 250)
+                wait_for(lambda: count_pixels(app.window_image(), SESSION_LINE, is_warning_red) > 100,
+                         what="the red warning in the session line")
                 app.solve(0.3)
                 time.sleep(0.5)
+                assert count_pixels(app.window_image(), SESSION_LINE, is_warning_red) > 100, "the warning went"
                 assert app.stop() == 0
                 assert sorted(os.listdir(app.data_dir)) == ["spinlap.ini", "spinlap.profile"]
                 assert app.read("spinlap.profile") == profile_text(PREVIOUS)
-                # With no log, it says so where a person starting it sees it.
-                assert "(EE) Profile: could not save" in app.stderr, app.stderr
-                assert "Read-only file system" in app.stderr, app.stderr
+                # The real reason and the place, where a person starting it
+                # sees them, and in the log.
+                saved = os.path.join(app.fallback_dir, "spinlap.profile")
+                for text in (app.stderr, open(os.path.join(app.fallback_dir, "spinlap.log"), encoding="utf-8").read()):
+                    assert "Read-only file system" in text, text
+                    assert "this run's solves are saved to " + saved in text, text
+                assert "No such file" not in app.stderr, app.stderr
+                with open(saved, encoding="utf-8") as f:
+                    kept = f.read()
+                previous = profile_notches(profile_text(PREVIOUS), "3X3X3")
+                solves = profile_notches(kept, "3X3X3")
+                assert solves[:1] == previous and len(solves) == 2, solves
             finally:
                 unmount(app.data_dir)
 

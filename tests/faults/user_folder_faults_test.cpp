@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -135,13 +136,38 @@ protected:
         ASSERT_EQ(chmod(Folder().c_str(), 0700), 0);
         EXPECT_EQ(faults::ReadFile(Folder() + "/spinlap.profile"), m_profileBefore);
         EXPECT_EQ(faults::ReadFile(Folder() + "/spinlap.ini"), "[general]\nwindowed = true\n");
-        EXPECT_EQ(faults::Names(Folder()), (std::vector<std::string>{"spinlap.ini", "spinlap.profile"}));
+        std::vector<std::string> names = {"spinlap.ini", "spinlap.profile"};
+        if (!m_journalBefore.empty()) {
+            names.push_back("spinlap.profile.journal");
+            EXPECT_EQ(faults::ReadFile(Folder() + "/spinlap.profile.journal"), m_journalBefore);
+        }
+        EXPECT_EQ(faults::Names(Folder()), names);
+    }
+
+    // The last run was killed after one more solve: its journal follows the
+    // profile with that solve in it.
+    void LeaveAJournal() {
+        faults::TempFolder scratch;
+        std::filesystem::copy_file(Folder() + "/spinlap.profile", scratch.File("spinlap.profile"));
+        {
+            CProfile profile(scratch.Path(), {}, [] { return 0.0; });
+            profile.SelectPuzzle(1);
+            profile.RecordDnf("B2");
+            ASSERT_TRUE(profile.SaveLastSolve());
+            std::filesystem::copy_file(scratch.File("spinlap.profile.journal"), Folder() + "/spinlap.profile.journal");
+        }
+        CProfileData::DestroyInstance();
+        m_journalBefore = faults::ReadFile(Folder() + "/spinlap.profile.journal");
+        if (geteuid() == 0) {
+            ASSERT_EQ(chmod((Folder() + "/spinlap.profile.journal").c_str(), 0644), 0);
+        }
     }
 
     std::string Folder() const { return m_base.File("spinlap"); }
 
     faults::TempFolder m_base;
     std::string m_profileBefore;
+    std::string m_journalBefore;
 };
 
 void RunInChild(const std::string& base, const Expectation& expected) {
@@ -163,6 +189,13 @@ TEST_F(UserFolderFaults, AnUnreadableFolderStartsWithDefaultsAndSavesTheRunInThe
 TEST_F(UserFolderFaults, AReadOnlyFolderLoadsTheSessionAndSavesItWithTheRunInTheFallback) {
     ASSERT_EQ(chmod(Folder().c_str(), 0500), 0);
     EXPECT_EXIT(RunInChild(m_base.Path(), {1, false, "true", true}), ::testing::ExitedWithCode(0), "");
+    ExpectFolderUntouched();
+}
+
+TEST_F(UserFolderFaults, TheLastRunsJournalIsAppliedAndLeftAsItIs) {
+    LeaveAJournal();
+    ASSERT_EQ(chmod(Folder().c_str(), 0500), 0);
+    EXPECT_EXIT(RunInChild(m_base.Path(), {2, false, "true", true}), ::testing::ExitedWithCode(0), "");
     ExpectFolderUntouched();
 }
 

@@ -77,4 +77,32 @@ TEST_F(ScreenNoteTest, DrawsCentredInTheMainPanelAndLeavesTheFontAsItWas) {
     EXPECT_FALSE(note.IsVisible());
 }
 
+// A lasting warning shows whenever no note does, in its own colour, and
+// comes back when a note goes.
+TEST_F(ScreenNoteTest, ALastingWarningStaysUnderTheNotes) {
+    qvxFontX font("fonts/sans.ttf", 15);
+    CScreenNote note(&font);
+    note.SetLasting("~/.local/share/spinlap: Permission denied. Solves go to ~/lapvane-fallback");
+    auto colours = [&] {
+        m_engine.quads.clear();
+        note.Render();
+        float left, right;
+        std::vector<uint32_t> drawn;
+        Drawn(&left, &right, &drawn);
+        return drawn;
+    };
+    const std::vector<uint32_t> lasting = colours();
+    ASSERT_EQ(lasting.size(), 1u);
+    EXPECT_TRUE(note.Covers());
+    note.Show("Exported: session.html");
+    const std::vector<uint32_t> shown = colours();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown, lasting);
+    m_engine.pressedKey = 'x';
+    note.Update(0.016f);
+    EXPECT_FALSE(note.IsVisible());
+    EXPECT_EQ(colours(), lasting);
+    EXPECT_TRUE(note.Covers());
+}
+
 }  // namespace

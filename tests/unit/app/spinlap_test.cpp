@@ -482,6 +482,27 @@ TEST_F(TimingScreen, PenaltyKeyCyclesAndSaves) {
     }
 }
 
+// A data folder that cannot be written looked like one that can: the solves
+// were timed and lost. The session line says so for the whole run, with the
+// real reason and where the solves go, and each solve is saved there.
+TEST_F(TimingScreen, AFolderThatCannotBeWrittenIsALastingWarningAndTheSolvesGoToTheFallback) {
+    m_screen.reset();
+    DestroySingletons();
+    WriteFile(m_folder + "/file", "not a folder");
+    m_engine.userFolder = m_folder + "/file/spinlap";
+    const std::string home = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", m_folder.c_str(), 1);
+    m_screen = std::make_unique<CSpinLap>([this] { return m_clockMs; });
+    EXPECT_EQ(m_screen->GetNote().GetLasting(), "~/file/spinlap: Not a directory. Solves go to ~/lapvane-fallback");
+    StartSolve();
+    Step('a');
+    Steps(400);  // longer than any note stays
+    EXPECT_TRUE(m_screen->GetNote().Covers());
+    std::string saved = StoredProfileText(m_folder + "/lapvane-fallback/spinlap.profile");
+    EXPECT_NE(saved.find(m_screen->GetScrambleText()), std::string::npos) << saved;
+    setenv("HOME", home.c_str(), 1);
+}
+
 TEST_F(TimingScreen, DeleteAskedByTheListRemovesTheLastSolveOnYes) {
     StartSolve();
     Step('a');

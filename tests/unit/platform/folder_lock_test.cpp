@@ -96,7 +96,7 @@ TEST(FolderLock, ALockFileThatIsNotARegularFileIsRefused) {
 }
 
 // Where nothing can be written, no copy can overwrite another's files: the
-// program may run, and it says that nothing will be saved.
+// program may run, and it says that the folder is only read.
 TEST(FolderLock, AFolderThatCannotBeWrittenLetsTheProgramRunWithAWarning) {
     TempFolder base;
     WriteFile(base.File("not-a-folder"), "x");
@@ -104,7 +104,7 @@ TEST(FolderLock, AFolderThatCannotBeWrittenLetsTheProgramRunWithAWarning) {
         CFolderLock lock(folder);
         EXPECT_EQ(lock.GetState(), State::Unwritable) << folder;
         EXPECT_TRUE(lock.MayRun());
-        EXPECT_NE(lock.GetMessage().find("nothing will be saved"), std::string::npos) << lock.GetMessage();
+        EXPECT_NE(lock.GetMessage().find("the folder is only read"), std::string::npos) << lock.GetMessage();
     }
     EXPECT_FALSE(fs::exists(base.File("missing")));
 }
