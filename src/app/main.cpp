@@ -187,7 +187,23 @@ int RunTimer() {
 
         engine->Ini_WriteFlag("general", "windowed", engine->System_GetFlag(STATE_WINDOWED));
         window_scale::Store(engine);
+        const bool windowLost = engine->System_GetFlag(STATE_WINDOW_LOST);
         engine->System_Close();
+        if (windowLost) {
+            // Saved above with the screen; the lock goes with this function.
+            const std::string message =
+                "Lapvane: the window could not be made again after a switch of the window mode, so the program "
+                "ended; your solves are saved";
+            std::fprintf(stderr, "%s\n", message.c_str());
+            engine->Engine_Release();
+            ShowMessageWindow(message, kMessageSeconds);
+            return 1;
+        }
+    } else {
+        // The engine said why on standard error; a start from a menu shows it.
+        engine->Engine_Release();
+        ShowMessageWindow("Lapvane: no window could be made (see the log for why)", kMessageSeconds);
+        return 1;
     }
     engine->Engine_Release();
     return 0;

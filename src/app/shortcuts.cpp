@@ -22,7 +22,9 @@ CShortcuts::Actions CShortcuts::Update(QVX& engine) {
     // as presses, arrive without a release of Return since the switch.
     if (PressedWith(engine, KEYMOD_ALT, KEY_RETURN) && engine.Input_ReleaseTime(KEY_RETURN) >= m_modeSwitchPressMs) {
         m_modeSwitchPressMs = engine.Input_PressedKeyTime();
-        engine.System_SetFlag(STATE_WINDOWED, !engine.System_GetFlag(STATE_WINDOWED));
+        const bool windowed = !engine.System_GetFlag(STATE_WINDOWED);
+        engine.System_SetFlag(STATE_WINDOWED, windowed);
+        actions.modeSwitchFailed = engine.System_GetFlag(STATE_WINDOWED) != windowed;
     }
     // X held, or tapped between two frames while Alt is held.
     actions.quit = engine.Input_IsHeld(KEY_LALT) && (engine.Input_IsDown(KEY_X) || engine.Input_PressedKey() == KEY_X);

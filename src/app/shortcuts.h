@@ -13,6 +13,7 @@ public:
         bool screenshot = false;
         bool quit = false;
         bool scaleInFullScreen = false;  // Ctrl+Plus or Ctrl+Minus, which full screen ignores
+        bool modeSwitchFailed = false;   // Alt+Return could not change the mode; the old one is back
     };
 
     // Once a frame.

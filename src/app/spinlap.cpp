@@ -500,6 +500,9 @@ bool CSpinLap::Frame() {
     const CShortcuts::Actions shortcuts = m_shortcuts.Update(*m_engine);
     if (shortcuts.screenshot) SaveScreenshot();
     if (shortcuts.scaleInFullScreen) m_note->Show("The window scale applies in a window (Alt+Enter)");
+    if (shortcuts.modeSwitchFailed)
+        m_note->Show(m_engine->System_GetFlag(STATE_WINDOWED) ? "Full screen could not be set; still in a window"
+                                                              : "A window could not be made; still in full screen");
     if (shortcuts.quit) return true;
 
     // What the resting pointer does, once everything else has had the

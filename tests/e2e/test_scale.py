@@ -189,23 +189,19 @@ class Scale(Scenarios):
                         break
                 assert not asking()
 
-                # Alt+Return: back to a window at the scale of the setting.
-                # Every frame that sees both keys down switches, and a frame of
-                # the whole screen can take long on a busy machine: the keys
-                # are held until the log shows a switch, and the count of
-                # switches must end odd.
+                # Alt+Return, pressed once as a person does: back to a
+                # window at the scale of the setting, one switch.
                 def switches():
                     return app.read("spinlap.log").count("\nSwitching videomode to ")
-                for _ in range(5):
-                    before = switches()
-                    app.key_down("Alt_L")
-                    app.key_down("Return")
-                    wait_for(lambda: switches() > before, timeout=5, quiet=True)
-                    app.key_up("Return")
-                    app.key_up("Alt_L")
-                    time.sleep(1.0)
-                    if switches() % 2 == 1:
-                        break
+                before = switches()
+                app.key_down("Alt_L")
+                app.key_down("Return")
+                time.sleep(0.08)
+                app.key_up("Return")
+                app.key_up("Alt_L")
+                wait_for(lambda: switches() == before + 1, what="the switch to a window")
+                time.sleep(1.0)
+                assert switches() == before + 1, switches()
                 wait_for(lambda: len(window_sizes(app)) == 1 + switches(), what="the new window")
                 assert app.process.poll() is None
                 assert window_sizes(app)[-1] == (1200, 900), window_sizes(app)

@@ -114,11 +114,13 @@ class Startup(Scenarios):
             assert app.stop() == 0
             assert "Set windowed mode" in app.read("spinlap.log")
 
-    def scenario_no_display_exits_cleanly_without_settings(self):
+    def scenario_no_display_exits_with_a_failure_and_without_settings(self):
         with Lapvane(self.build_dir, env={"DISPLAY": ":1999"}) as app:
             app.start(wait_window=False)
+            # No window at all is a failure to start, which a caller must
+            # be able to tell from the exit code.
             code = app.wait_exit()
-            assert code == 0, code
+            assert code == 1, code
             assert "unable to" in app.stderr.lower(), app.stderr
             log = app.read("spinlap.log")
             assert "(EE) Unable to initialize SDL" in log or "(EE) Unable to set video mode" in log, log

@@ -64,6 +64,7 @@ public:
     double nothingDueBefore = 0.0;
     CIniFile ini;
     std::map<int, bool> flags;
+    bool modeSwitchFails = false;  // a switch of the window mode leaves the mode as it was
     std::map<int, int> numbers;
     std::map<int, std::string> texts;
     std::vector<qvxTexture*> liveTextures() const;
@@ -81,7 +82,10 @@ public:
     const char* System_ErrorText() override { return ""; }
     int System_ShellOpen(const char* target) override;
     bool System_ShellRun(const char* target) override { return System_ShellOpen(target) > 32; }
-    void System_SetFlag(int id, bool value) override { flags[id] = value; }
+    void System_SetFlag(int id, bool value) override {
+        if (id == STATE_WINDOWED && modeSwitchFails) return;  // the old mode is back
+        flags[id] = value;
+    }
     void System_SetHandler(int, qvxCallback) override {}
     void System_SetNumber(int id, int value) override { numbers[id] = value; }
     // As the engine does, naming the settings file (STATE_INI_FILE) writes

@@ -69,6 +69,10 @@ enum qvxFlagState {
     STATE_DONT_SUSPEND = 5,
     STATE_HIDE_MOUSE = 6,
     STATE_GRAB_INPUT = 8,
+    // Read only: a mode switch could make no window, in either mode; the
+    // frame loop has ended and nothing more is drawn. The program saves and
+    // ends.
+    STATE_WINDOW_LOST = 9,
 };
 
 enum qvxHandlerState {

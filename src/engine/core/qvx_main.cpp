@@ -53,6 +53,11 @@ bool QVX_main::StartVideoSubsystem() {
         // No SDL event thread: it would poll the window every millisecond.
         // SDL reads the window in the event pass on this thread, and the key
         // watch stamps key events on its own thread as they arrive.
+        // X11 with OpenGL or nothing: when a mode could not be set, SDL
+        // would go on to the next driver it has (a text-mode one, with no
+        // window and escapes on the terminal) and the program would run on
+        // unseen, holding its folder.
+        setenv("SDL_VIDEODRIVER", "x11", 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == 0) {
             // Starting video clears SDL's event filter, so the stamper follows.
             m_stamper.Install();
@@ -109,6 +114,7 @@ bool QVX_main::System_GetFlag(int id) {
     case STATE_DONT_SUSPEND: return m_dontSuspend;
     case STATE_HIDE_MOUSE: return m_hideMouse;
     case STATE_GRAB_INPUT: return m_grabInput;
+    case STATE_WINDOW_LOST: return m_windowLost;
     default: return false;
     }
 }
@@ -383,7 +389,7 @@ FrameRest QVX_main::RestAfterFrame() {
 
 void QVX_main::CallRender() {
     const uint64_t presented = m_render.presentedFrames;
-    if (m_renderFunc) m_renderFunc();
+    if (m_renderFunc && !m_windowLost) m_renderFunc();
     m_framePresented = m_render.presentedFrames != presented;
     if (m_frameLog) m_frameLog->EndFrame(CountersForLog());
 }

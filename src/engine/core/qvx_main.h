@@ -191,6 +191,7 @@ private:
     bool StartVideoSubsystem();       // SDL video, with a few retries
     bool SetVideoMode();              // video mode and GL state; logs every step
     void SwitchVideoMode();           // windowed <-> full screen while running
+    bool OpenVideo();                 // StartVideoSubsystem and SetVideoMode, once more on failure
     ViewTransform ChooseView();       // the window and the picture's place in it, for the mode and scale
     void ApplyView();                 // viewport and line width for the screen
     void ResizeWindow();              // a new scale while running windowed
@@ -259,6 +260,7 @@ private:
     qvxCallback m_spare104 = nullptr, m_spare105 = nullptr;
     // Flags
     bool m_windowed = true, m_depthTest = false, m_reserved3 = true, m_useSound = false;
+    bool m_windowLost = false;  // a mode switch made no window at all
     bool m_dontSuspend = false, m_hideMouse = true, m_grabInput = false;
     // Numbers
     int m_width = 640, m_height = 480, m_bpp = 32, m_sampleRate = 44100;

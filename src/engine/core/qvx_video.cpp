@@ -16,6 +16,7 @@
 
 #include "base/file_name.h"
 #include "engine/core/qvx_main.h"
+#include "platform/clock.h"
 #include "platform/folders.h"
 
 namespace {
@@ -206,16 +207,53 @@ bool QVX_main::SetVideoMode() {
 }
 
 void QVX_main::SwitchVideoMode() {
-    Log_Write("\nSwitching videomode to %s.\n", m_windowed ? "windowed" : "fullscreen");
+    const bool wanted = m_windowed;
+    Log_Write("\nSwitching videomode to %s.\n", wanted ? "windowed" : "fullscreen");
+    // The keys down now were pressed on the window about to go; their
+    // releases may reach neither it nor the new one (which the desktop may
+    // focus only later). They count as released once the new window takes
+    // over, or the next press of a shortcut would look like a held key's
+    // repeat and be ignored. SDL finds a key still held down when the new
+    // window gets the focus, and passes on none of its repeats.
+    std::vector<int> heldKeys;
+    for (int key = 0; key < InputState::kKeyCount; ++key)
+        if (m_input.keyTable[key]) heldKeys.push_back(key);
     TexturesBeforeModeSwitch();
     RenderRelease();
     StopKeyWatch();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     Log_Write("\n\n");
-    if (!StartVideoSubsystem() || !SetVideoMode()) Log_Write("  (EE) Can't init video.");
+    bool open = OpenVideo();
+    if (!open) {
+        // Back to the mode that worked a moment ago: the caller reads the
+        // flag and finds the switch undone.
+        m_windowed = !wanted;
+        Log_Write("  (EE) Can't init video in %s mode; back to %s mode", wanted ? "windowed" : "fullscreen",
+                  m_windowed ? "windowed" : "fullscreen");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        open = OpenVideo();
+    }
+    if (!open) {
+        Log_Write("  (EE) Can't init video: no window in either mode; the program ends");
+        m_windowLost = true;
+        m_quit = true;
+        return;
+    }
     TexturesAfterModeSwitch();
     InputStart();
     StartKeyWatch();
+    const double now = platform::MonotonicMs();
+    for (int key : heldKeys) m_input.releaseMs[key] = now;
+}
+
+bool QVX_main::OpenVideo() {
+    // A mode set fails now and then on a loaded X server ("OpenGL not
+    // available") and works when asked again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (StartVideoSubsystem() && SetVideoMode()) return true;
+    }
+    return false;
 }
 
 void QVX_main::ApplyCursorAndGrab() {

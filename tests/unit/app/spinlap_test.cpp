@@ -550,6 +550,24 @@ TEST_F(TimingScreen, CtrlSOnlySavesAScreenshotInEveryState) {
     }
 }
 
+// A mode the engine could not set leaves the one before; the screen says so
+// rather than looking as if the key was missed.
+TEST_F(TimingScreen, AFailedSwitchOfTheWindowModeIsSaid) {
+    m_engine.modeSwitchFails = true;
+    for (bool windowed : {true, false}) {
+        m_engine.flags[STATE_WINDOWED] = windowed;
+        m_engine.heldKeys = {KEY_ANY_ALT, 308};
+        m_engine.releaseTimes[kReturn] = m_clockMs + 1.0;
+        m_engine.pressedKeyTime = m_clockMs + 2.0;
+        Step(kReturn);
+        EXPECT_EQ(m_engine.System_GetFlag(STATE_WINDOWED), windowed);
+        EXPECT_EQ(m_screen->GetNote().GetText(), windowed ? "Full screen could not be set; still in a window"
+                                                          : "A window could not be made; still in full screen");
+        EXPECT_TRUE(m_screen->GetNote().IsVisible());
+    }
+    m_engine.heldKeys.clear();
+}
+
 TEST_F(TimingScreen, AltReturnSwitchesTheWindowModeOncePerPressAndAnswersNoDialog) {
     StartSolve();
     Step('a');
