@@ -44,6 +44,11 @@ inline float PenalisedTime(const Notch& notch) {
     return notch.flag == FLAG_PLUS2 ? notch.time + kPlusTwoSeconds : notch.time;
 }
 
+// An attempt whose clock never started (competition inspection ran out) is
+// stored as a DNF of time 0. It has no time, so no penalty change may take
+// its DNF away.
+inline bool IsUntimedDnf(const Notch& notch) { return notch.flag == FLAG_DNF && notch.time == 0.0f; }
+
 // Sizes of the rolling averages; entry k of SessionStats::averages belongs to
 // entry k here.
 constexpr std::array<int, 4> kAverageWindows = {5, 10, 15, 30};

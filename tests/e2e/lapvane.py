@@ -690,6 +690,8 @@ def stored_profile_text(data_dir):
             notches[int(fields[2])] = (d, t, f, s, _unescape(fields[3]))
         elif kind == "D":
             sessions[int(fields[1])].pop()
+        elif kind == "R":
+            del sessions[int(fields[1])][int(fields[2])]
         elif kind == "N":
             sessions = {index: [] for index in sessions}
     flat = {index: [(d, t, f, s.replace("\n", " ").replace("\r", " "), c.replace("\n", " ").replace("\r", " "))
