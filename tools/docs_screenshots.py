@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Takes the screenshots of the README and docs/ from the real program under a
 private X server: a seeded session of 30 solves, then each screen state,
-dialog (the settings too) and tooltip, and the inspection modes, driven with
-xdotool as a person would.
+dialog (the settings too), tooltip and the solve menu, and the inspection
+modes, driven with xdotool as a person would.
 
 Usage: /usr/bin/python3 tools/docs_screenshots.py [build dir] [output dir]
 """
@@ -14,7 +14,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../tests/e2e"))
-from lapvane import Display, Lapvane, resource_center  # noqa: E402
+from lapvane import Display, Lapvane, resource_center, solve_menu_entry  # noqa: E402
 
 KEYS = ["2X2X2", "3X3X3", "4X4X4", "5X5X5", "6X6X6", "7X7X7", "SQUARE-1", "PYRAMINX",
         "MASTER PYRAMORPHINX", "MEGAMINX", "MEGA"]
@@ -72,6 +72,13 @@ def main():
         # A row of the time list: its tooltip.
         app.point(730, 300)
         shot("time_list_tooltip")
+        # A right click on the row of solve 24 (a +2): its menu, the pointer
+        # on "DNF".
+        x, y = 717, 343
+        app.open_solve_menu(x, y)
+        app.point(*solve_menu_entry(x, y, "DNF"))
+        shot("solve_menu")
+        app.key("Escape")
         x, y = resource_center("res/resources", "sprLogoJX")
         app.point(x, y)
         shot("logo_tooltip")

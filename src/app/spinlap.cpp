@@ -24,6 +24,7 @@
 #include "app/widgets/gui_button.h"
 #include "app/widgets/plain_key.h"
 #include "app/widgets/settings_dialog.h"
+#include "app/widgets/solve_menu.h"
 #include "app/widgets/tooltip.h"
 #include "app/widgets/widget_resources.h"
 #include "app/window_scale.h"
@@ -97,6 +98,12 @@ uint32_t TimerColour(TimingState state, bool armed) {
 // Full screen leaves bars around the picture; they take the background art's
 // darkest colour, that of its bottom edge.
 constexpr uint32_t kBars = 0xFF0C0E11;
+
+// A solve as the menu and its question name it: its number in the list,
+// from 1, and its time as the screen shows it ("12 (14.32)").
+std::string SolveName(int index, const Notch& notch) {
+    return std::to_string(index + 1) + " (" + SolveTimeText(notch) + ")";
+}
 
 // Where the two logos lead.
 constexpr const char* kLogoSites[2] = {"https://www.worldcubeassociation.org/",
@@ -184,6 +191,7 @@ CSpinLap::CSpinLap(CProfile::Clock clock)
             new CGUIButton(id, m_resources->GetAnimation(names[id - 1]), nullptr, nullptr));
     m_buttons->AddControl(new CGUIButton(kSettings, m_resources->GetAnimation("btnSettings"), nullptr, nullptr));
     m_settings = std::make_unique<CSettingsDialog>(MakeSettingsRows(*this, *m_engine), KEY_O);
+    m_menu = std::make_unique<CSolveMenu>();
 
     NewScramble();
 }
@@ -194,6 +202,7 @@ CSpinLap::~CSpinLap() {
     m_engine->Ini_WriteText("general", "statistics", StatisticsModeKey(m_statistics));
     m_engine->Ini_WriteText("general", "scrambles", ScrambleKindKey(m_scrambleKind));
     hold_to_arm::Write(*m_engine, m_timing.GetHoldToArm());
+    m_menu.reset();
     m_settings.reset();
     m_picture.reset();
     m_note.reset();
@@ -362,7 +371,53 @@ void CSpinLap::HandleSettingsTooltip() {
 }
 
 bool CSpinLap::ModalOpen() const {
-    return m_confirmation->IsVisible() || m_comments->IsVisible() || m_settings->IsVisible() || m_view->IsOpen();
+    return m_confirmation->IsVisible() || m_comments->IsVisible() || m_settings->IsVisible() || m_view->IsOpen() ||
+           m_menu->IsOpen();
+}
+
+void CSpinLap::OpenSolveMenu(int index) {
+    // As the other dialogs, only between attempts: the menu holds the keys
+    // that run an attempt.
+    if (!m_timing.IsBetweenAttempts() || m_data->IsSolving() || ModalOpen()) return;
+    const PuzzleSession* session = m_data->GetSession();
+    if (!session || index < 0 || index >= m_data->GetCount()) return;
+    const Notch& notch = session->notches[static_cast<size_t>(index)];
+    float x = 0.0f, y = 0.0f;
+    m_engine->Input_GetCursor(&x, &y);
+    m_menu->Open(index, "Solve " + SolveName(index, notch), notch.flag, !HasNoSolveTime(notch), x, y);
+}
+
+void CSpinLap::CarryOutMenuChoice(int entry) {
+    const int index = m_menu->GetIndex();
+    const PuzzleSession* session = m_data->GetSession();
+    if (!session || index < 0 || index >= m_data->GetCount()) return;
+    switch (entry) {
+    case CSolveMenu::kOk:
+    case CSolveMenu::kPlus2:
+    case CSolveMenu::kDnf: {
+        const int32_t flag = entry == CSolveMenu::kOk ? FLAG_NONE : entry == CSolveMenu::kPlus2 ? FLAG_PLUS2 : FLAG_DNF;
+        if (m_data->SetFlagAt(index, flag)) m_profile->SavePenalty(index);
+        break;
+    }
+    case CSolveMenu::kComment: m_comments->Show(index); break;
+    case CSolveMenu::kDelete: {
+        m_deleteIndex = index;
+        const std::string question =
+            "Delete solve " + SolveName(index, session->notches[static_cast<size_t>(index)]) + "?";
+        m_confirmation->Show(kAskDeleteSolve, question.c_str());
+        break;
+    }
+    default: break;
+    }
+}
+
+void CSpinLap::DeleteMenuSolve() {
+    // Nothing changes the list while the question is open; the view stays
+    // where the user scrolled it.
+    if (!m_data->DeleteAt(m_deleteIndex)) return;
+    m_notches->KeepInRange();
+    m_chart->KeepInRange();
+    m_profile->SaveDeletion(m_deleteIndex);
 }
 
 void CSpinLap::OpenStatisticsView() {
@@ -434,6 +489,7 @@ bool CSpinLap::Frame() {
     m_profile->Advance(dt);
 
     const bool dialogOpen = ModalOpen();
+    const bool menuWasOpen = m_menu->IsOpen();
     if (m_confirmation->IsVisible()) {
         int kind = m_confirmation->GetKind();
         int answer = m_confirmation->Update();
@@ -449,11 +505,15 @@ bool CSpinLap::Frame() {
                         m_chart->KeepInRange();
                         m_profile->SaveDeletion();
                     }
+                } else if (kind == kAskDeleteSolve) {
+                    DeleteMenuSolve();
                 }
             }
         }
     } else if (m_comments->IsVisible()) {
         if (m_comments->Update() && m_comments->StoredOnClose()) m_profile->SaveComment(m_comments->GetIndex());
+    } else if (m_menu->IsOpen()) {
+        CarryOutMenuChoice(m_menu->Update());
     } else if (m_settings->IsVisible()) {
         m_settings->Update();  // every choice is stored as it is made
     } else if (m_view->IsOpen()) {
@@ -506,13 +566,17 @@ bool CSpinLap::Frame() {
     if (shortcuts.quit) return true;
 
     // What the resting pointer does, once everything else has had the
-    // frame's input; Render then only draws. Under the settings dialog and
-    // the statistics view the pointer belongs to them alone.
-    if (!m_settings->IsVisible() && !m_view->IsOpen()) {
+    // frame's input; Render then only draws. Under the settings dialog, the
+    // statistics view and the solve menu the pointer belongs to them alone,
+    // and so does the press that closed the menu: it must not also choose a
+    // puzzle or open another menu.
+    if (!m_settings->IsVisible() && !m_view->IsOpen() && !menuWasOpen && !m_menu->IsOpen()) {
         m_column->AfterInput(m_confirmation->IsVisible() || m_comments->IsVisible());
         m_puzzles->AfterInput();
         m_notches->AfterInput();
         m_chart->AfterInput();
+        const int asked = m_notches->RightClicked() >= 0 ? m_notches->RightClicked() : m_chart->RightClicked();
+        if (asked >= 0) OpenSolveMenu(asked);
     }
     if (ShowsScramblePicture()) m_picture->Follow(m_puzzles->GetSelected(), m_scramble.GetText());
     m_engine->System_NothingDueBefore(NothingDueBefore(nowMs));
@@ -628,9 +692,7 @@ std::string CSpinLap::BigTimeText() const {
     // the time list shows it, penalty included.
     if (m_timing.GetState() == TIMING_RUNNING || !session || session->notches.empty())
         return human.Format(m_data->GetStat(STAT_LAST));
-    const Notch& last = session->notches.back();
-    if (last.flag == FLAG_DNF) return "DNF";
-    return human.Format(PenalisedTime(last));
+    return SolveTimeText(session->notches.back());
 }
 
 void CSpinLap::Render() {
@@ -678,6 +740,7 @@ void CSpinLap::Render() {
     m_notchesTooltip->Render();
     m_column->RenderCards();
     m_tooltip->Render();
+    m_menu->Render();
     // The modal dialogs come last, so that their dimmer covers everything
     // that ignores input while they are open.
     m_confirmation->Render();

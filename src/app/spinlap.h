@@ -19,6 +19,11 @@
 // in section "general". The statistics mode is kept there as `statistics`.
 // The settings dialog (the gear, "o") changes both and the window's scale;
 // like the mode, it opens only between attempts.
+//
+// A right click on a solve (a row of the time list, a point of the chart)
+// opens the solve menu on it, also only between attempts: its penalty, its
+// comment, its deletion (asked first). The keys and the list's buttons go on
+// acting on the last solve.
 #pragma once
 
 #include <memory>
@@ -51,6 +56,7 @@ class CScreenNote;
 class CStatisticsColumn;
 class CStatisticsView;
 class CSettingsDialog;
+class CSolveMenu;
 class CScrambleWorker;
 class CScramblePicture;
 
@@ -58,8 +64,9 @@ class CSpinLap {
 public:
     // Button ids.
     static constexpr int kScramble = 1, kMode = 2, kOptions = 3, kExit = 4, kSettings = 5;
-    // Confirmation kinds.
-    static constexpr int kAskDelete = 0, kAskExport = 1, kAskExit = 2;
+    // Confirmation kinds: the last solve's deletion, the export, the exit,
+    // the deletion of the solve the menu was opened on.
+    static constexpr int kAskDelete = 0, kAskExport = 1, kAskExit = 2, kAskDeleteSolve = 3;
 
     // `clock` measures solves (milliseconds, monotonic); empty takes the
     // system's. Tests pass their own.
@@ -87,6 +94,7 @@ public:
     CStatisticsView* GetStatisticsView() const { return m_view.get(); }
     const CScreenNote& GetNote() const { return *m_note; }
     const CSettingsDialog& GetSettings() const { return *m_settings; }
+    const CSolveMenu& GetSolveMenu() const { return *m_menu; }
 
     // The settings, each stored in the settings file at once. The
     // inspection mode changes only between attempts; otherwise the call
@@ -147,6 +155,13 @@ private:
     void StoreMode();
     void OpenSettings();
     void HandleSettingsTooltip();
+    // The menu of solve `index` of the current puzzle, at the pointer; only
+    // between attempts and with no dialog open.
+    void OpenSolveMenu(int index);
+    // What the menu's entry (a CSolveMenu::Entry) does to its solve.
+    void CarryOutMenuChoice(int entry);
+    // The deletion the menu asked, answered yes.
+    void DeleteMenuSolve();
 
     QVX* m_engine;  // own reference, released in the destructor
     CProfileData* m_data;                 // shared singletons, not owned
@@ -164,6 +179,8 @@ private:
     std::unique_ptr<CStatisticsColumn> m_column;
     std::unique_ptr<CStatisticsView> m_view;
     std::unique_ptr<CSettingsDialog> m_settings;
+    std::unique_ptr<CSolveMenu> m_menu;
+    int m_deleteIndex = -1;  // the solve whose deletion the confirmation asks (kAskDeleteSolve)
     StatisticsMode m_statistics = STATISTICS_CLASSIC;
     ScrambleKind m_scrambleKind = SCRAMBLES_CLASSIC;
     std::unique_ptr<CScrambleWorker> m_scrambleWorker;  // made with the first WCA scramble

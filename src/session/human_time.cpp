@@ -8,6 +8,8 @@
 #include <locale>
 #include <sstream>
 
+#include "session/session_records.h"
+
 namespace {
 
 // A duration as the decimal it stands for: the whole seconds and the first
@@ -84,4 +86,9 @@ std::string CHumanTime::FormatDate(std::time_t timestamp, const char* pattern) {
               format.data() + format.size());
     m_dateText = out.str();
     return m_dateText;
+}
+
+std::string SolveTimeText(const Notch& notch) {
+    if (notch.flag == FLAG_DNF) return "DNF";
+    return CHumanTime().Format(PenalisedTime(notch));
 }

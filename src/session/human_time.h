@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+struct Notch;
+
 class CHumanTime {
 public:
     CHumanTime() = default;
@@ -31,3 +33,7 @@ private:
     std::string m_text;
     std::string m_dateText;
 };
+
+// A solve's time as the screen names it to the user (the big timer, the
+// solve menu, its question): the +2 included, "DNF" for a DNF.
+std::string SolveTimeText(const Notch& notch);

@@ -18,6 +18,7 @@ char KindLetter(JournalRecord::Kind kind) {
         case JournalRecord::Kind::Penalty: return 'P';
         case JournalRecord::Kind::Comment: return 'C';
         case JournalRecord::Kind::Delete: return 'D';
+        case JournalRecord::Kind::DeleteAt: return 'R';
         case JournalRecord::Kind::NewSession: return 'N';
         case JournalRecord::Kind::Folded: return 'S';
     }
@@ -135,7 +136,8 @@ bool DecodeBody(const std::vector<std::string_view>& fields, JournalRecord* reco
             record->notch.comments = text;
             return IsPuzzle(record->puzzle);
         case 'D':
-            record->kind = Kind::Delete;
+        case 'R':
+            record->kind = fields[0][0] == 'D' ? Kind::Delete : Kind::DeleteAt;
             return fields.size() == 3 && ReadNumber(fields[1], &record->puzzle) &&
                    ReadNumber(fields[2], &record->index) && IsPuzzle(record->puzzle);
         default: return false;
@@ -183,6 +185,7 @@ std::string EncodeJournalRecord(const JournalRecord& record) {
             AppendEscaped(body, record.notch.comments.str());
             break;
         case Kind::Delete:
+        case Kind::DeleteAt:
             AppendField(body, record.puzzle);
             AppendField(body, record.index);
             break;
@@ -229,6 +232,10 @@ bool ApplyJournalRecord(const JournalRecord& record, PuzzleSessions& sessions, i
         case Kind::Delete:
             if (record.index != count - 1 || count == 0) return false;
             notches.pop_back();
+            return true;
+        case Kind::DeleteAt:
+            if (record.index < 0 || record.index >= count) return false;
+            notches.erase(notches.begin() + record.index);
             return true;
         default: return false;
     }

@@ -364,11 +364,17 @@ bool CProfile::SaveLastSolve() {
 
 bool CProfile::SavePenalty() {
     if (!m_currentSession || m_currentSession->notches.empty()) return false;
+    return SavePenalty(static_cast<int>(m_currentSession->notches.size()) - 1);
+}
+
+bool CProfile::SavePenalty(int index) {
+    if (!m_currentSession || index < 0 || static_cast<size_t>(index) >= m_currentSession->notches.size())
+        return false;
     JournalRecord record;
     record.kind = JournalRecord::Kind::Penalty;
     record.puzzle = m_current;
-    record.index = static_cast<int64_t>(m_currentSession->notches.size()) - 1;
-    record.notch.flag = m_currentSession->notches.back().flag;
+    record.index = index;
+    record.notch.flag = m_currentSession->notches[static_cast<size_t>(index)].flag;
     return Record(record);
 }
 
@@ -385,10 +391,18 @@ bool CProfile::SaveComment(int index) {
 
 bool CProfile::SaveDeletion() {
     if (!m_currentSession) return false;
+    return SaveDeletion(static_cast<int>(m_currentSession->notches.size()));  // where the deleted notch was
+}
+
+bool CProfile::SaveDeletion(int index) {
+    if (!m_currentSession || index < 0 || static_cast<size_t>(index) > m_currentSession->notches.size())
+        return false;
     JournalRecord record;
-    record.kind = JournalRecord::Kind::Delete;
+    // The last notch's deletion keeps the line every version reads.
+    const bool last = static_cast<size_t>(index) == m_currentSession->notches.size();
+    record.kind = last ? JournalRecord::Kind::Delete : JournalRecord::Kind::DeleteAt;
     record.puzzle = m_current;
-    record.index = static_cast<int64_t>(m_currentSession->notches.size());  // where the deleted notch was
+    record.index = index;
     return Record(record);
 }
 

@@ -99,8 +99,10 @@ public:
     // profile is saved instead (Save). False when neither worked.
     bool SaveLastSolve();          // a notch was added at the end (a solve stopped, a DNF recorded)
     bool SavePenalty();            // the last notch's penalty changed
+    bool SavePenalty(int index);   // notch `index`'s penalty changed
     bool SaveComment(int index);   // notch `index` got a new comment
     bool SaveDeletion();           // the last notch was deleted
+    bool SaveDeletion(int index);  // the notch that was `index` was deleted; the later ones moved up
 
     // The journal grows past this many bytes (some 25,000 solves) before
     // start-up folds it: its lines are read and applied at every start, the

@@ -129,14 +129,25 @@ void CProfileData::SetFlag(int value) {
     if (!m_session || m_session->notches.empty()) return;
     if (value != -1 && value != FLAG_PLUS2 && value != FLAG_DNF) return;  // would store a flag no reader knows
     if (HasNoSolveTime(m_session->notches.back())) return;  // no time to give it
-    int32_t& flag = m_session->notches.back().flag;
-    if (value == -1)
-        flag = (flag + 1) % 3;
-    else
-        flag = value & ~flag;
+    const int32_t flag = m_session->notches.back().flag;
+    ChangeFlag(m_session->notches.size() - 1, value == -1 ? (flag + 1) % 3 : value & ~flag);
+}
+
+bool CProfileData::SetFlagAt(int index, int32_t flag) {
+    if (!m_session || index < 0 || static_cast<size_t>(index) >= m_session->notches.size()) return false;
+    if (flag != FLAG_NONE && flag != FLAG_PLUS2 && flag != FLAG_DNF) return false;
+    const Notch& notch = m_session->notches[static_cast<size_t>(index)];
+    if (notch.flag == flag || (HasNoSolveTime(notch) && flag != FLAG_DNF)) return false;
+    ChangeFlag(static_cast<size_t>(index), flag);
+    return true;
+}
+
+void CProfileData::ChangeFlag(size_t index, int32_t flag) {
+    m_session->notches[index].flag = flag;
     RecalculateClassic();
     if (m_wcaStale) return;
-    if (m_wca.Count() != CountedNotches()) {
+    const bool last = index + 1 == m_session->notches.size();
+    if (!last || m_wca.Count() != CountedNotches()) {
         m_wcaStale = true;
     } else if (!m_solving) {  // a running solve's penalty counts when it stops
         m_wca.RemoveLast();
@@ -153,6 +164,16 @@ bool CProfileData::DeleteLast() {
         m_wca.RemoveLast();
     else if (m_wca.Count() != CountedNotches())
         m_wcaStale = true;
+    return true;
+}
+
+bool CProfileData::DeleteAt(int index) {
+    if (!m_session || index < 0 || static_cast<size_t>(index) >= m_session->notches.size()) return false;
+    if (static_cast<size_t>(index) + 1 == m_session->notches.size()) return DeleteLast();
+    m_session->notches.erase(m_session->notches.begin() + index);
+    RecalculateClassic();
+    // Every window from the deleted solve on now holds other solves.
+    m_wcaStale = true;
     return true;
 }
 

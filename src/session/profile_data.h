@@ -1,7 +1,7 @@
 // CProfileData: the one object through which the timing screen, the time
 // list, the chart, the comments dialog and the HTML export read the attached
-// puzzle session, change the penalty of its last solve, delete it, and get
-// its statistics. The profile (CProfile) owns the sessions and attaches them.
+// puzzle session, change the penalty of a solve, delete one, and get its
+// statistics. The profile (CProfile) owns the sessions and attaches them.
 #pragma once
 
 #include "base/shared_object.h"
@@ -47,6 +47,17 @@ public:
     void SetFlag(int value);
     // Removes the last notch and recalculates; false on an empty list.
     bool DeleteLast();
+    // Gives notch `index` the penalty `flag` (FLAG_NONE, FLAG_PLUS2 or
+    // FLAG_DNF) and recalculates. The last notch follows by small steps, as
+    // SetFlag; any other one has the WCA statistics counted afresh when
+    // next read, since every window over it changes. False, with nothing
+    // changed, for an index with no notch, a flag no reader knows, the flag
+    // the notch has already, or a time given back to an untimed DNF.
+    bool SetFlagAt(int index, int32_t flag);
+    // Removes notch `index` (the later ones move up by one) and
+    // recalculates, by small steps for the last one as DeleteLast. False for
+    // an index with no notch.
+    bool DeleteAt(int index);
 
     // The WCA statistics of the attached session's solves (none without a
     // session). A running solve, already the last notch, is not one of them
@@ -87,6 +98,8 @@ private:
     int32_t StartOfLast(int size) const;
     // The notches the WCA statistics are of: all but a running solve.
     int32_t CountedNotches() const;
+    // Stores `flag` in notch `index` (one that exists) and follows it.
+    void ChangeFlag(size_t index, int32_t flag);
 
     PuzzleSession* m_session = nullptr;  // not owned
     bool m_solving = false;

@@ -486,6 +486,26 @@ class Lapvane:
         box = (0, 0, 800, 40)
         return mean_brightness(self.window_image(), box) < 0.6 * mean_brightness(baseline, box)
 
+    def menu_shown(self, x, y):
+        """Whether the solve menu of a right click at (x, y) is on the screen:
+        its card's accent stripe runs down its left edge."""
+        left, top, _, height = solve_menu_box(x, y)
+        box = (int(left), int(top + 12), int(left + 3), int(top + height - 20))
+        accent = (61, 220, 151)
+        stripe = count_pixels(self.window_image(), box, lambda p: max(abs(p[i] - accent[i]) for i in range(3)) < 40)
+        return stripe > (box[2] - box[0]) * (box[3] - box[1]) // 2
+
+    def open_solve_menu(self, x, y):
+        """A right click at (x, y), as quick as a person's; waits for the menu."""
+        self.click(x, y, button=3)
+        wait_for(lambda: self.menu_shown(x, y), timeout=10, what="the solve menu to open")
+
+    def choose(self, x, y, name):
+        """Clicks the entry `name` of the menu opened at (x, y); waits until
+        the menu is gone."""
+        self.click(*solve_menu_entry(x, y, name))
+        wait_for(lambda: not self.menu_shown(x, y), timeout=10, what="the solve menu to close")
+
     def wait_dialog(self, baseline, shown=True):
         """Waits until a dialog shows (or, with `shown` False, is gone)."""
         wait_for(lambda: self.dimmed(baseline) == shown, timeout=10,
@@ -602,6 +622,28 @@ def resource_center(script, name):
     return int(left + width / 2), int(top + height / 2)
 
 
+SOLVE_MENU_ENTRIES = ["OK", "+2", "DNF", "Comment", "Delete"]
+
+
+def solve_menu_box(x, y):
+    """Where the solve menu opened by a right click at (x, y) lies (left,
+    top, width, height): right of and below the pointer where it fits, else
+    left of or above it, inside the 800 x 600 picture (for a title that fits
+    its box)."""
+    _, _, width, height = resource_rect("res/tooltip/solvemenu.res", "posMenu")
+    left = x if x + width <= 800 else x - width
+    top = y if y + height <= 600 else y - height
+    return max(min(left, 800 - width), 0), max(min(top, 600 - height), 0), width, height
+
+
+def solve_menu_entry(x, y, name):
+    """Centre of the entry `name` ("OK", "+2", "DNF", "Comment", "Delete") of
+    the solve menu opened by a right click at (x, y)."""
+    left, top, _, _ = solve_menu_box(x, y)
+    ex, ey, ew, eh = resource_rect("res/tooltip/solvemenu.res", "posEntry")
+    return int(left + ex + ew / 2), int(top + ey + eh * SOLVE_MENU_ENTRIES.index(name) + eh / 2)
+
+
 # ---- the files
 
 def profile_notches(text, key, raw=False):
@@ -703,6 +745,8 @@ def stored_profile_text(data_dir):
             notches[int(fields[2])] = (d, t, f, s, _unescape(fields[3]))
         elif kind == "D":
             sessions[int(fields[1])].pop()
+        elif kind == "R":
+            del sessions[int(fields[1])][int(fields[2])]
         elif kind == "N":
             sessions = {index: [] for index in sessions}
     flat = {index: [(d, t, f, s.replace("\n", " ").replace("\r", " "), c.replace("\n", " ").replace("\r", " "))

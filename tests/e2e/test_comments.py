@@ -1,6 +1,6 @@
-"""Comments on solves, typed as a person types them: opened with "c", with a
-right click on a row of the time list and on a point of the chart; kept with
-Return or OK, dropped with Escape or Cancel."""
+"""Comments on solves, typed as a person types them: opened with "c", and
+from the solve menu of a right click on a row of the time list and on a point
+of the chart; kept with Return or OK, dropped with Escape or Cancel."""
 
 import math
 import os
@@ -93,7 +93,9 @@ class Comments(Scenarios):
             time.sleep(0.3)
             plain = app.window_image()
             # The second row: the comment goes to the second solve only.
-            app.click(int(ROW_LEFT + ROW_WIDTH / 2), int(ROW_TOP + ROW_HEIGHT * 1.5), button=3)
+            x, y = int(ROW_LEFT + ROW_WIDTH / 2), int(ROW_TOP + ROW_HEIGHT * 1.5)
+            app.open_solve_menu(x, y)
+            app.choose(x, y, "Comment")
             app.wait_dialog(plain)
             app.type("second <b>row</b> & more")
             app.key("Return")
@@ -110,15 +112,17 @@ class Comments(Scenarios):
             time.sleep(0.3)
             notches = app.notches("3X3X3")
             plain = app.window_image()
-            app.click(*chart_point(notches, 0), button=3)
+            x, y = chart_point(notches, 0)
+            app.open_solve_menu(x, y)
+            app.choose(x, y, "Comment")
             app.wait_dialog(plain)
             app.type("first, from the chart")
             app.click_resource("res/comments/resources", "btnOk")
             wait_comments(app, ["first, from the chart", "", ""])
             app.wait_dialog(plain, shown=False)
 
-            # A right click in the chart away from every point opens nothing: the typed
-            # "d" then reaches the screen and gives the last solve +2.
+            # A right click in the chart away from every point opens no menu: the
+            # typed "d" then reaches the screen and gives the last solve +2.
             x, y, width, height = resource_rect("res/chart/resources", "posChart")
             app.click(int(x + width - 30), int(y + 15), button=3)
             time.sleep(0.3)

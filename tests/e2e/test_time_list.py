@@ -1,6 +1,6 @@
 """The time list of a long session: scrolled with Page Up, Page Down and the
-wheel, its rows opening the comments of the solve they show, and the +2, DNF
-and DEL buttons offered only while the last solve is in view."""
+wheel, its rows' menus opening the comments of the solve they show, and the
++2, DNF and DEL buttons offered only while the last solve is in view."""
 
 import os
 import sys
@@ -26,7 +26,9 @@ def button_under_row(name, row):
 
 class TimeList(Scenarios):
     def comment_row(self, app, plain, row, text):
-        app.click(*row_center(row), button=3)
+        x, y = row_center(row)
+        app.open_solve_menu(x, y)
+        app.choose(x, y, "Comment")
         app.wait_dialog(plain)
         app.type(text)
         app.key("Return")

@@ -19,6 +19,7 @@
 #include "helpers/vertex_color.h"
 #include "session/profile_data.h"
 #include "support/fake_engine.h"
+#include "support/pack_scripts.h"
 #include "support/temp_files.h"
 
 // A whole file from disk ("" when it cannot be read), for serving real
@@ -56,25 +57,8 @@ protected:
     }
     void Recalculate() { CProfileData::Instance()->Recalculate(); }
 
-    // Serves one of the pack's own resource scripts (a path under assets/,
-    // as the program names it), so that a panel is tested with the layout
-    // users get. Every texture it names loads (1024 x 1024 holds any of its
-    // rects) and its DejaVu fonts come from the system's copy, the files the
-    // pack is built from.
-    void ServePackScript(const std::string& name) {
-        std::string script = ReadFile((std::string(LAPVANE_SOURCE_DIR) + "/assets/" + name).c_str());
-        ASSERT_FALSE(script.empty()) << "missing assets/" << name;
-        engine.files[name] = script;
-        const std::regex texture("texture\\s*=\\s*\"([^\"]+)\"");
-        for (std::sregex_iterator it(script.begin(), script.end(), texture), end; it != end; ++it)
-            engine.textureSizes[(*it)[1]] = {1024, 1024};
-        const std::regex font("filename\\s*=\\s*\"(res/fonts/([^\"]+))\"");
-        for (std::sregex_iterator it(script.begin(), script.end(), font), end; it != end; ++it) {
-            std::string bytes = ReadFile(("/usr/share/fonts/truetype/dejavu/" + (*it)[2].str()).c_str());
-            ASSERT_FALSE(bytes.empty()) << "missing font " << (*it)[2];
-            engine.files[(*it)[1]] = bytes;
-        }
-    }
+    // Serves one of the pack's own resource scripts (see pack_scripts.h).
+    void ServePackScript(const std::string& name) { ::ServePackScript(engine, name); }
 
     // Quads drawn with the texture loaded from `file`, in drawing order.
     std::vector<DrawnQuad> QuadsOf(const std::string& file) const {

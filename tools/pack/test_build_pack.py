@@ -222,7 +222,7 @@ class BuiltPackTest(unittest.TestCase):
     SCRIPTS = ["res/resources", "res/notches/resources", "res/chart/resources", "res/puzzles/resources",
                "res/comments/resources", "res/confirmation/resources", "res/settings/resources",
                "res/tooltip/tooltip.res", "res/tooltip/notchestooltip.res", "res/statistics/resources",
-               "res/tooltip/windowcard.res"]
+               "res/tooltip/windowcard.res", "res/tooltip/solvemenu.res"]
 
     @classmethod
     def setUpClass(cls):

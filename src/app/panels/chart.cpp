@@ -160,6 +160,7 @@ float CChart::TopScale(int count) const {
 
 void CChart::AfterInput() {
     m_hovered = -1;
+    m_rightClicked = -1;
     const int count = m_data->GetCount();
     if (count <= 0 || !m_data->GetSession() || DialogOpen()) return;
     float cx = 0.0f, cy = 0.0f;
@@ -170,9 +171,9 @@ void CChart::AfterInput() {
         m_hovered = index;
         m_tooltip->Show(index, false);
         // While a solve runs every key must reach the timer to stop it; an
-        // open comments dialog would swallow them and the clock would run
-        // on, so the comments wait until the solve ends.
-        if (m_engine->Input_PressedKey() == KEY_MOUSE_RIGHT && !m_data->IsSolving()) m_comments->Show(index);
+        // open menu would swallow them and the clock would run on, so the
+        // menu waits until the solve ends.
+        if (m_engine->Input_PressedKey() == KEY_MOUSE_RIGHT && !m_data->IsSolving()) m_rightClicked = index;
     });
 }
 

@@ -3,7 +3,7 @@
 // slowest time of the session on the top edge and zero on the bottom edge.
 // The wheel over the chart scrolls it by one solve; Shift with the wheel,
 // anywhere, changes the spacing of the points. Hovering a point shows the
-// time list tooltip for that solve; a right click opens its comments.
+// time list tooltip for that solve; a right click asks for its menu.
 //
 // With trends on (wca statistics), the ao5 and ao12 of every solve in view
 // are drawn as two more lines.
@@ -50,8 +50,10 @@ public:
     void Update();
     // Once a frame, after every control and dialog has had the frame's input:
     // the point under the cursor shows its card, and a right click on it
-    // opens its comment (not during a solve, nor under a dialog).
+    // asks for the solve's menu (not during a solve, nor under a dialog).
     void AfterInput();
+    // The solve whose point the last AfterInput saw right-clicked; -1 for none.
+    int RightClicked() const { return m_rightClicked; }
     // Draws the chart and marks the point AfterInput found under the cursor.
     void Render();
     void SetTrends(bool on) { m_trends = on; }
@@ -91,6 +93,7 @@ private:
     QVX* m_engine;                 // own reference, released in the destructor
     int m_firstPoint = 0;          // index of the solve drawn leftmost
     int m_hovered = -1;            // index of the solve under the cursor this frame; -1: none
+    int m_rightClicked = -1;       // index of the solve right-clicked this frame; -1: none
     bool m_trends = false;
     float m_verticalScale = 0.0f;  // pixels: the chart height
     float m_pointSpacing = 0.0f;   // pixels between neighbouring points

@@ -69,6 +69,12 @@ void CNotches::Refresh() {
     m_scrollBar->SetValue(m_firstRow);
 }
 
+void CNotches::KeepInRange() {
+    m_scrollBar->SetRange(0, m_data->GetCount() - kRows);
+    m_firstRow = std::clamp(m_firstRow, 0, MaxFirstRow());
+    m_scrollBar->SetValue(m_firstRow);
+}
+
 void CNotches::Scroll(int rows) {
     m_firstRow += rows;
     m_firstRow = std::min(m_firstRow, m_data->GetCount() - kRows);
@@ -168,6 +174,7 @@ void CNotches::Render() {
 }
 
 void CNotches::AfterInput() {
+    m_rightClicked = -1;
     const int count = m_data->GetCount();
     if (count <= 0 || !m_data->GetSession()) return;
     PlaceLastSolveButtons(count);
@@ -180,8 +187,8 @@ void CNotches::AfterInput() {
         const float y = m_top + i * m_rowHeight;
         if (!qvxRect(m_left, y, m_right, y + m_rowHeight).TestPoint(mouseX, mouseY)) continue;
         m_tooltip->Show(index, true);
-        // Not during a solve: the open dialog would swallow the key meant to
+        // Not during a solve: the open menu would swallow the key meant to
         // stop the clock.
-        if (m_engine->Input_PressedKey() == KEY_MOUSE_RIGHT && !m_data->IsSolving()) m_comments->Show(index);
+        if (m_engine->Input_PressedKey() == KEY_MOUSE_RIGHT && !m_data->IsSolving()) m_rightClicked = index;
     }
 }

@@ -1,8 +1,9 @@
 // CNotches: the "TIME-TABLE" panel, a scrolling list of the current puzzle's
 // solves, twenty rows at a time, with the solve counter, scroll buttons, a
 // scroll bar and the +2, DNF and delete buttons for the last solve. It also
-// asks the confirmation for a deletion and opens the comments dialog and the
-// time list tooltip for a row.
+// asks the confirmation for a deletion of the last solve, shows the time
+// list tooltip for a row and tells its owner which row a right click asked
+// the solve menu for.
 //
 // Resources, from "res/notches/resources": "sprNotchBg" (one row; its
 // position is the list's top-left), "sprStrikeout", "fntTimer", "fntCount",
@@ -39,6 +40,10 @@ public:
     // Moves the view to the end of the list; called whenever the list may
     // have changed.
     void Refresh();
+    // After a solve before the end of the list is deleted: the view stays
+    // where the user put it, pulled back only as far as it must so that it
+    // never starts past the last full view.
+    void KeepInRange();
     // Moves the view by `rows`, kept within the list.
     void Scroll(int rows);
     // Once a frame. Answers whether it changed a penalty, so that the caller
@@ -50,9 +55,11 @@ public:
     bool RefusedPenalty() const { return m_refusedPenalty; }
     // Once a frame, after every control and dialog has had the frame's input:
     // the last solve's buttons go where the list now ends, the row under the
-    // cursor shows its card, and a right click on it opens its comment (not
-    // during a solve, nor under a dialog).
+    // cursor shows its card, and a right click on it asks for the solve's
+    // menu (not during a solve, nor under a dialog).
     void AfterInput();
+    // The solve whose row the last AfterInput saw right-clicked; -1 for none.
+    int RightClicked() const { return m_rightClicked; }
     void Render();
 
     int GetFirstRow() const { return m_firstRow; }
@@ -74,6 +81,7 @@ private:
     std::unique_ptr<qvxGUIManager> m_controls;
     int m_firstRow = 0;
     bool m_refusedPenalty = false;
+    int m_rightClicked = -1;
     CProfileData* m_data;                 // shared, not owned
     CDialogConfirmation* m_confirmation;  // shared, not owned
     CNotchesTooltip* m_tooltip;           // shared, not owned

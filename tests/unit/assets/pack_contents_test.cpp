@@ -223,6 +223,9 @@ const std::vector<Script> kScripts = {
     {"res/tooltip/windowcard.res",
      {{Kind::Sprite, "sprCard"}, {Kind::Layout, "posText", "sprCard"}, {Kind::Font, "fntTitle"},
       {Kind::Font, "fntTimes"}}},
+    {"res/tooltip/solvemenu.res",
+     {{Kind::Sprite, "sprCard"}, {Kind::Layout, "posMenu"}, {Kind::Layout, "posTitle", "posMenu"},
+      {Kind::Layout, "posEntry", "posMenu"}, {Kind::Font, "fntTitle"}, {Kind::Font, "fntEntry"}}},
 };
 
 struct Rect {

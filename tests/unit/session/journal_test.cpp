@@ -56,6 +56,9 @@ TEST(JournalRecord, EveryKindComesBackAsWrittenAndAnyChangedByteIsRefused) {
     deletion.puzzle = 6;
     deletion.index = 41;
     records.push_back(deletion);
+    deletion.kind = Kind::DeleteAt;
+    deletion.index = 7;
+    records.push_back(deletion);
     JournalRecord newSession;
     newSession.kind = Kind::NewSession;
     newSession.date = 1781000000;
@@ -98,7 +101,7 @@ TEST(JournalRecord, AChangeOfANotchThatIsNotThereIsRefused) {
     const std::string before = CStorage::Compose(sessions);
     int64_t start = 0;
     JournalRecord record;
-    for (Kind kind : {Kind::Penalty, Kind::Comment, Kind::Delete}) {
+    for (Kind kind : {Kind::Penalty, Kind::Comment, Kind::Delete, Kind::DeleteAt}) {
         record.kind = kind;
         record.puzzle = 2;
         for (int64_t index : {-1, 2, 7}) {
@@ -195,6 +198,21 @@ TEST_F(JournalTest, AStartAfterAKillFindsEveryChangeOnce) {
     CProfileData::Instance()->GetSession()->notches[0].comments = "first\nline \\ two";  // as the dialog stores it
     ASSERT_TRUE(profile->SaveComment(0));
     EXPECT_EQ(StartAfterKill(), memory());
+    // Solves before the last, as the solve menu changes them: a penalty, a
+    // deletion, then a penalty and a comment on solves the deletion moved
+    // up, which a replay must find at their new places.
+    Solve(*profile, 13.0, "B");
+    Solve(*profile, 14.0, "D");
+    ASSERT_TRUE(CProfileData::Instance()->SetFlagAt(1, FLAG_DNF));
+    ASSERT_TRUE(profile->SavePenalty(1));
+    ASSERT_TRUE(CProfileData::Instance()->DeleteAt(2));
+    ASSERT_TRUE(profile->SaveDeletion(2));
+    ASSERT_TRUE(CProfileData::Instance()->SetFlagAt(2, FLAG_PLUS2));
+    ASSERT_TRUE(profile->SavePenalty(2));
+    CProfileData::Instance()->GetSession()->notches[2].comments = "moved up";
+    ASSERT_TRUE(profile->SaveComment(2));
+    ASSERT_EQ(CProfileData::Instance()->GetCount(), 4);
+    EXPECT_EQ(StartAfterKill(), memory());
     // None of it rewrote the profile.
     EXPECT_EQ(ReadFile(ProfilePath()), profileBefore);
 
@@ -205,6 +223,38 @@ TEST_F(JournalTest, AStartAfterAKillFindsEveryChangeOnce) {
     EXPECT_EQ(CStorage::Compose(folded), last);
     EXPECT_EQ(StartAfterKill(), last);
     EXPECT_EQ(Names(), (std::vector<std::string>{"spinlap.profile", "spinlap.profile.journal"}));
+}
+
+// The lines an earlier version wrote (a deletion only ever of the last
+// solve, as "D") are applied as they were; the new kind of deletion has a
+// line of its own, so those lines mean what they always meant.
+TEST_F(JournalTest, AJournalOfAnEarlierVersionIsStillRead) {
+    PuzzleSessions stored;
+    stored[0].notches = {MakeNotch(1690000000, 4.5f, FLAG_NONE, "R2", "")};
+    ASSERT_TRUE(CStorage().Save(ProfilePath(), stored));
+    PuzzleSessions read;
+    CStorage storage;
+    ASSERT_TRUE(storage.Load(ProfilePath(), read));
+    JournalRecord follows;
+    follows.kind = Kind::Follows;
+    follows.stamp = storage.GetStamp();
+    WriteFile(JournalPath(), EncodeJournalRecord(follows) +
+                                 "3e7d235b7359344e A\t1\t1700000000\t12.5\t0\tR U\t\n"
+                                 "9d2d261b07931ec5 A\t1\t1700000100\t13.25\t0\tU2\tgood\n"
+                                 "159e49c8a8afe055 A\t1\t1700000200\t14\t0\tF\t\n"
+                                 "b31d1d7e222f53bb P\t1\t0\t1\n"
+                                 "c8f260ae02fe72a0 C\t1\t2\tlast\n"
+                                 "a4b35749f1cfacc4 D\t1\t2\n");
+    auto profile = Start();
+    const std::vector<Notch>& notches = profile->GetSessions()[1].notches;
+    ASSERT_EQ(notches.size(), 2u);
+    EXPECT_EQ(notches[0].time, 12.5f);
+    EXPECT_EQ(notches[0].flag, FLAG_PLUS2);
+    EXPECT_EQ(notches[0].scramble, "R U");
+    EXPECT_EQ(notches[1].time, 13.25f);
+    EXPECT_EQ(notches[1].comments, "good");
+    for (const std::string& line : m_log.lines) EXPECT_EQ(line.find("(WW)"), std::string::npos) << line;
+    Quit(profile);
 }
 
 // Quitting writes the profile whole only when it lacks something: a run

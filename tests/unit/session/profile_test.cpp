@@ -366,17 +366,27 @@ TEST_F(ProfileTest, TheWcaStatisticsFollowTheAttachedSession) {
     EXPECT_EQ(Data()->GetWca().Summary().dnfs, 4);
     ASSERT_TRUE(Data()->DeleteLast());
     expectCounted(13, "deleted");
+    // A solve before the last one, read before each change, so that a
+    // change left unseen would show.
+    ASSERT_TRUE(Data()->SetFlagAt(4, FLAG_PLUS2));
+    expectCounted(13, "+2 in the middle");
+    ASSERT_TRUE(Data()->SetFlagAt(9, FLAG_DNF));
+    expectCounted(13, "DNF in the middle");
+    ASSERT_TRUE(Data()->DeleteAt(2));
+    expectCounted(12, "deleted in the middle");
+    ASSERT_TRUE(Data()->SetFlagAt(11, FLAG_NONE));  // the last one, by its index
+    expectCounted(12, "the last one's penalty taken away");
 
     // The export attaches every session with solves in turn, 3x3x3 before
     // Pyraminx, and attaches 3x3x3 again.
     testing::internal::CaptureStdout();
     ASSERT_TRUE(profile.ExportHtml());
     testing::internal::GetCapturedStdout();
-    expectCounted(13, "exported");
+    expectCounted(12, "exported");
     // A tap: started and stopped by one frame's events.
     profile.SetRunningAt(true, "B", m_nowMs);
     profile.SetRunningAt(false, nullptr, m_nowMs);
-    expectCounted(14, "a solve after the export");
+    expectCounted(13, "a solve after the export");
     EXPECT_EQ(lastSingle().Millis(), 0);
 
     profile.SelectPuzzle(7);

@@ -313,6 +313,96 @@ TEST(DeleteLast, RemovesTheLastNotchAndRecalculates) {
     EXPECT_EQ(session.stats.best, NA);
 }
 
+// Any solve of the list, not only the last: its new penalty or its absence
+// gives the block a count from scratch of the changed list gives, and
+// nothing else changes.
+TEST(SetFlagAt, ChangesThatSolveOnlyAndRecalculates) {
+    struct Case {
+        const char* what;
+        int index;
+        int32_t flag;
+        bool changed;
+        float avg5;  // of the list afterwards
+    } cases[] = {
+        // 10 11 12 13 14 15: ao5 of 11..15 is 13.
+        {"+2 in the middle", 3, P, true, 13.6666667f},  // 11 12 15 14 15
+        {"DNF in the middle", 2, D, true, 13.0f},        // a DNF keeps its recorded time in these averages
+        {"+2 on the last", 5, P, true, 13.0f},           // 11 12 13 14 (17)
+        {"the first solve, outside the window", 0, D, true, 13.0f},
+        {"the flag it has already", 1, N, false, 13.0f},
+        {"no flag", 2, 3, false, 13.0f},
+        {"before the list", -1, P, false, 13.0f},
+        {"past the list", 6, P, false, 13.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PuzzleSession session = MakeSession(Ascending(6, 10));
+        CProfileData data;
+        data.Attach(&session);
+        data.Recalculate();
+        EXPECT_EQ(data.SetFlagAt(c.index, c.flag), c.changed);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(session.notches[static_cast<size_t>(i)].flag, c.changed && i == c.index ? c.flag : N) << i;
+        EXPECT_FLOAT_EQ(session.stats.averages[0], c.avg5);
+        PuzzleSession copy;
+        copy.notches = session.notches;
+        CProfileData scratch;
+        scratch.Attach(&copy);
+        scratch.Recalculate();
+        EXPECT_EQ(session.stats.averages, copy.stats.averages);
+        EXPECT_EQ(session.stats.best, copy.stats.best);
+        EXPECT_EQ(session.stats.worstIndex, copy.stats.worstIndex);
+    }
+}
+
+// An attempt whose clock never started has no time to give back: it stays
+// DNF; a DNF that was timed gets its time back.
+TEST(SetFlagAt, AnUntimedDnfStaysDnf) {
+    PuzzleSession session = MakeSession({{0.0f, D}, {9.0f, D}, {10.0f, N}});
+    CProfileData data;
+    data.Attach(&session);
+    for (int32_t flag : {N, P}) EXPECT_FALSE(data.SetFlagAt(0, flag));
+    EXPECT_EQ(session.notches[0].flag, D);
+    EXPECT_TRUE(data.SetFlagAt(1, P));
+    EXPECT_FLOAT_EQ(session.stats.best, 10.0f);
+    EXPECT_FLOAT_EQ(session.stats.worst, 11.0f);
+}
+
+// A deletion anywhere in the list: the later solves move up, and the ao5
+// is then of the five solves that end the shortened list.
+TEST(DeleteAt, RemovesThatSolveAndTheAveragesCloseUp) {
+    struct Case {
+        const char* what;
+        int index;
+        bool deleted;
+        std::vector<float> left;
+        float avg5, best, worst;
+    } cases[] = {
+        // 10 11 20 13 14 15: ao5 of 11 20 13 14 15 is 14.
+        {"the slow one in the middle", 2, true, {10, 11, 13, 14, 15}, 12.6666667f, 10, 15},
+        {"one inside the window", 4, true, {10, 11, 20, 13, 15}, 13.0f, 10, 20},
+        {"the first, outside the window", 0, true, {11, 20, 13, 14, 15}, 14.0f, 11, 20},
+        {"the last", 5, true, {10, 11, 20, 13, 14}, 12.6666667f, 10, 20},
+        {"past the list", 6, false, {10, 11, 20, 13, 14, 15}, 14.0f, 10, 20},
+        {"before the list", -1, false, {10, 11, 20, 13, 14, 15}, 14.0f, 10, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PuzzleSession session = MakeSession({{10, N}, {11, N}, {20, N}, {13, N}, {14, N}, {15, N}});
+        CProfileData data;
+        data.Attach(&session);
+        data.Recalculate();
+        EXPECT_EQ(data.DeleteAt(c.index), c.deleted);
+        std::vector<float> left;
+        for (const Notch& notch : session.notches) left.push_back(notch.time);
+        EXPECT_EQ(left, c.left);
+        EXPECT_FLOAT_EQ(session.stats.averages[0], c.avg5);
+        EXPECT_FLOAT_EQ(session.stats.best, c.best);
+        EXPECT_FLOAT_EQ(session.stats.worst, c.worst);
+        EXPECT_EQ(session.notches[static_cast<size_t>(session.stats.worstIndex)].time, c.worst);
+    }
+}
+
 TEST(ProfileDataInstance, IsSharedUntilDestroyed) {
     CProfileData::DestroyInstance();
     CProfileData* first = CProfileData::Instance();

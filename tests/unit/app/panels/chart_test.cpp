@@ -515,34 +515,37 @@ TEST_F(ChartTest, OnlyTheFirstPointWithinReachIsHovered) {
     EXPECT_FLOAT_EQ(squares[0].centerY, dots[0].y);
 }
 
-TEST_F(ChartTest, RightClickOnAPointOpensItsComments) {
+TEST_F(ChartTest, RightClickOnAPointAsksForItsMenu) {
     AddRamp(30);
     Build();
     std::vector<Dot> dots = Points();
     ASSERT_EQ(dots.size(), 21u);
 
-    // A right click away from every point opens nothing.
+    // A right click away from every point asks for nothing.
     engine.cursorX = dots[4].x + 10.0f;
     engine.cursorY = dots[4].y;
     engine.pressedKey = KEY_MOUSE_RIGHT;
     Frame();
-    EXPECT_FALSE(CComments::Instance()->IsVisible());
+    EXPECT_EQ(chart->RightClicked(), -1);
 
-    // Nor does one during a solve: the dialog would take the key meant to
+    // Nor does one during a solve: the menu would take the key meant to
     // stop the clock.
     CProfileData::Instance()->SetSolving(true);
     engine.cursorX = dots[4].x + 1.0f;
     engine.cursorY = dots[4].y - 1.0f;
     engine.pressedKey = KEY_MOUSE_RIGHT;
     Frame();
-    EXPECT_FALSE(CComments::Instance()->IsVisible());
+    EXPECT_EQ(chart->RightClicked(), -1);
     EXPECT_EQ(LinesOf(kGuide).size(), 1u);  // the point is still marked
 
     CProfileData::Instance()->SetSolving(false);
     engine.pressedKey = KEY_MOUSE_RIGHT;
     Frame();
-    EXPECT_TRUE(CComments::Instance()->IsVisible());
-    EXPECT_EQ(CComments::Instance()->GetIndex(), 13);
+    EXPECT_EQ(chart->RightClicked(), 13);
+    EXPECT_FALSE(CComments::Instance()->IsVisible()) << "the chart opens no dialog of its own";
+    // Only in the frame of the press.
+    Frame();
+    EXPECT_EQ(chart->RightClicked(), -1);
 }
 
 TEST_F(ChartTest, AnOpenDialogBlocksWheelAndHover) {
@@ -577,7 +580,8 @@ TEST_F(ChartTest, AnOpenDialogBlocksWheelAndHover) {
         }
         EXPECT_EQ(CNotchesTooltip::Instance()->GetIndex(), -1);
         EXPECT_TRUE(LinesOf(kGuide).empty());
-        // The right click on the point neither opened nor reopened the comments.
+        // The right click on the point asked for no menu.
+        EXPECT_EQ(chart->RightClicked(), -1);
         EXPECT_EQ(CComments::Instance()->IsVisible(), c.comments);
         EXPECT_EQ(CComments::Instance()->GetIndex(), 0);
 

@@ -274,6 +274,39 @@ TEST_F(NotchesTest, RefreshShowsTheEndOfTheListAsItGrowsAndShrinks) {
     }
 }
 
+// A solve deleted from the menu may be anywhere: the view stays where the
+// user put it, pulled back only as far as the shorter list needs.
+TEST_F(NotchesTest, AfterADeletionTheViewStaysAsFarAsTheListAllows) {
+    struct Case {
+        const char* what;
+        int count, start, deleted;
+        int first;  // afterwards
+    } cases[] = {
+        {"scrolled back: the view stays", 45, 10, 30, 10},
+        {"at the end: pulled back by one", 45, 25, 30, 24},
+        {"at the end, the last deleted", 45, 25, 44, 24},
+        {"twenty-one become twenty", 21, 1, 0, 0},
+        {"a short list stays at the top", 12, 0, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fill(c.count);
+        notches->Scroll(c.start - notches->GetFirstRow());
+        ASSERT_EQ(notches->GetFirstRow(), c.start);
+        session.notches.erase(session.notches.begin() + c.deleted);
+        Recalculate();
+        notches->KeepInRange();
+        EXPECT_EQ(notches->GetFirstRow(), c.first);
+        Frame();
+        EXPECT_EQ(QuadsOf("res/images/notch_row.png").size(),
+                  static_cast<size_t>(std::min(kRows, Count() - c.first)));
+        if (Count() >= kRows) {
+            EXPECT_EQ(Bar()->GetValue(), c.first);
+            EXPECT_EQ(Bar()->GetMaximum(), Count() - kRows);
+        }
+    }
+}
+
 TEST_F(NotchesTest, ScrollStaysWithinTheList) {
     struct Case {
         int count;
@@ -560,7 +593,7 @@ TEST_F(NotchesTest, HoverAndRightClickOnARowNameThatRowsSolve) {
         int slot;
         float within;  // share of the row's height
         bool solving;
-        int index;     // -1: nothing
+        int index;     // the row's solve; -1: no row
     } cases[] = {
         {"first row at the end of the list", 45, 25, 0.5f, 0, 0.5f, false, 25},
         {"last row at the end of the list", 45, 25, 0.5f, 19, 0.5f, false, 44},
@@ -585,17 +618,21 @@ TEST_F(NotchesTest, HoverAndRightClickOnARowNameThatRowsSolve) {
         Hover(x, y);
         Frame();
         EXPECT_EQ(CNotchesTooltip::Instance()->GetIndex(), c.index);
+        EXPECT_EQ(notches->RightClicked(), -1) << "no click yet";
 
-        Click(x, y, KEY_MOUSE_RIGHT);
-        CComments* comments = CComments::Instance();
-        EXPECT_EQ(comments->IsVisible(), c.index >= 0);
-        if (c.index >= 0) {
-            EXPECT_EQ(comments->GetIndex(), c.index);
-        }
-        // A left click comments nothing.
-        Rebuild();
-        Click(x, y);
+        // The frame of the press asks for the row's menu, that frame only.
+        engine.pressedKey = KEY_MOUSE_RIGHT;
+        engine.heldKeys.insert(KEY_MOUSE_RIGHT);
+        Frame();
+        EXPECT_EQ(notches->RightClicked(), c.solving ? -1 : c.index);
+        engine.heldKeys.erase(KEY_MOUSE_RIGHT);
+        Frame();
+        EXPECT_EQ(notches->RightClicked(), -1);
+        // The panel opens no dialog of its own; a left click asks for nothing.
         EXPECT_FALSE(CComments::Instance()->IsVisible());
+        engine.pressedKey = KEY_MOUSE_LEFT;
+        Frame();
+        EXPECT_EQ(notches->RightClicked(), -1);
         CProfileData::Instance()->SetSolving(false);
     }
 }
@@ -631,7 +668,10 @@ TEST_F(NotchesTest, AnOpenDialogBlocksEveryInput) {
         saves += ClickControl(CNotches::kDnf);
         saves += ClickControl(CNotches::kDelete);
         saves += Tap(KEY_DELETE);
-        saves += Click(RowX(), RowY(5), KEY_MOUSE_RIGHT);
+        engine.pressedKey = KEY_MOUSE_RIGHT;
+        Hover(RowX(), RowY(5));
+        saves += Frame();
+        EXPECT_EQ(notches->RightClicked(), -1);
         Hover(RowX(), RowY(6));
         saves += Frame();
 
