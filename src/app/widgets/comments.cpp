@@ -8,6 +8,7 @@
 #include "base/utf8.h"
 #include "engine/core/qvx.h"
 #include "helpers/qvxxFont/qvxFontX.h"
+#include "helpers/vertex_color.h"
 #include "session/profile_data.h"
 
 namespace {
@@ -17,6 +18,10 @@ constexpr int kButtonCancel = CDialogFrame::kSecondButton;
 constexpr int kCharBackspace = 8;
 constexpr int kCharReturn = 13;  // Return and the keypad's Enter alike
 constexpr int kCharDelete = 127;
+// The caret's reach above and below the baseline, in font sizes: DejaVu's
+// ascenders and descenders.
+constexpr float kCaretAbove = 0.8f;
+constexpr float kCaretBelow = 0.2f;
 // Room between the text and the line that says it is full.
 constexpr float kNoteGap = 6.0f;
 
@@ -152,9 +157,19 @@ void CComments::RenderCaret(qvxFontX& font) {
     font.GetBoxEnd(box.width, m_part.c_str(), &x, &y);
     m_part.assign(text, caret, wordEnd - caret);
     x -= font.GetTextWidth(m_part.c_str(), false);
-    // The font's bar, centred on the gap between two characters, on a whole pixel.
-    const float bar = font.GetTextWidth(u"|", false);
-    font.RenderText(std::round(box.x + x - bar / 2.0f), box.y + y, ALIGN_LEFT, u"|");
+    // A line one pixel wide in the gap between two characters (a glyph such
+    // as '|' is wider than the gap, and would cover a letter's edge), from
+    // the ascenders' height to the descenders' depth.
+    const float left = std::floor(box.x + x);
+    const float baseline = box.y + y + font.LineHeight();
+    const float top = baseline - kCaretAbove * font.GetSize(), bottom = baseline + kCaretBelow * font.GetSize();
+    Quad bar{};
+    bar.blend = BLEND_DEFAULT;
+    const float corners[4][2] = {{left, top}, {left + 1.0f, top}, {left + 1.0f, bottom}, {left, bottom}};
+    for (int i = 0; i < 4; ++i) {
+        bar.v[i] = Vertex{corners[i][0], corners[i][1], font.GetZ(), ArgbToVertexColor(font.GetColor()), 0.0f, 0.0f};
+    }
+    m_engine->Render_Quad(&bar);
 }
 
 void CComments::Render() {
