@@ -162,7 +162,12 @@ public:
         return found == releaseTimes.end() ? 0.0 : found->second;
     }
     void System_NothingDueBefore(double atMs) override { nothingDueBefore = atMs; }
-    int Input_StrokeKey() override { return strokeKey; }
+    // A test that sets only the pressed key gets it as the stroke too, as the
+    // engine reports a key press (not a button's) as a keystroke.
+    int Input_StrokeKey() override {
+        if (strokeKey != 0) return strokeKey;
+        return IsMouseButton(pressedKey) ? 0 : pressedKey;
+    }
     bool Input_NextStroke() override;
     const char* Input_PasteText() override;
     qvxMusic Music_Open(const char*, uint32_t) override { return nullptr; }
