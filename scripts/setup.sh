@@ -16,7 +16,7 @@ packages=(
 if [ "${1:-}" = "--tests" ]; then
   packages+=(
     # tests
-    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
+    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils xclip imagemagick
     # sanitizers and fuzzing
     clang libclang-rt-14-dev
     # the Debian package and its checks

@@ -92,6 +92,11 @@ def main():
         time.sleep(0.4)
         app.type("Good cross, slow F2L")
         shot("comments")
+        # The caret in the middle of a word, shot before it blinks off.
+        app.key(*["Left"] * 6)
+        time.sleep(0.15)
+        app.screen_image().crop((x0, y0, x0 + 800, y0 + 600)).save(os.path.join(out, "comment_editor.png"))
+        print("saved comment_editor")
         app.key("Escape")
         app.key("space")
         time.sleep(1.2)

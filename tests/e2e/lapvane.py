@@ -420,10 +420,17 @@ class Lapvane:
     def key_up(self, key):
         self.xdotool("keyup", key)
 
-    def type(self, text):
-        # Much slower than xdotool's default: only the last character typed
-        # in a frame counts, and on a busy machine a frame may come late.
-        self.xdotool("type", "--delay", "200", text)
+    def type(self, text, delay=200):
+        # By default at a person's pace; a burst (a few milliseconds a
+        # character) shows that fast typing loses nothing.
+        self.xdotool("type", "--delay", str(delay), text)
+
+    def copy(self, text, selection="clipboard"):
+        """Puts `text` on an X selection, as copying it in another program
+        does: xclip owns the selection and serves it until another owner
+        takes it or the display goes."""
+        subprocess.run(["xclip", "-selection", selection, "-i"], input=text.encode("utf-8"), env=self.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=10)
 
     def click(self, x, y, button=1, hold=0):
         """A click at window coordinates; by default down and up back to back,

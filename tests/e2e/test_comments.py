@@ -131,6 +131,48 @@ class Comments(Scenarios):
             assert comments(app) == ["first, from the chart", "", ""]
             assert app.stop() == 0
 
+    def scenario_edit_at_the_caret_paste_and_type_fast(self):
+        with Lapvane(self.build_dir) as app:
+            app.start()
+            app.point(400, 250)
+            app.solve(0.4)
+            app.wait_notches("3X3X3", lambda n: len(n) == 1)
+            time.sleep(0.3)
+            plain = app.window_image()
+
+            app.key("c")
+            app.wait_dialog(plain)
+            app.type("helo orld")
+            # Back to the start, three letters on: the missing "l".
+            app.key("Home", "Right", "Right", "Right")
+            app.type("l")
+            # Before "orld": its "o" goes, "Wo" comes.
+            app.key("End", "Left", "Left", "Left", "Left", "Delete")
+            app.type("Wo")
+            # Pasted at the start, its line break and tab made spaces, its
+            # emoji kept (SDL 1.2 types no character beyond U+FFFF: an
+            # emoji comes by a paste).
+            app.copy("Pasted\nover\ttwo lines 🙂 ")
+            app.key("Home", "ctrl+v")
+            # Characters the font lacks, typed: kept, whatever they look like.
+            app.key("End")
+            app.type(" 日本")
+            app.key("Return")
+            expected = "Pasted over two lines 🙂 hello World 日本"
+            wait_comments(app, [expected])
+            app.wait_dialog(plain, shown=False)
+
+            # A burst at a machine's pace goes in whole, in order, at the caret.
+            burst = ("The quick brown fox jumps over the lazy dog, 0123456789! " * 3)[:150]
+            app.key("c")
+            app.wait_dialog(plain)
+            app.key("Home")
+            app.type(burst, delay=6)
+            app.key("Return")
+            wait_comments(app, [burst + expected])
+            assert app.stop() == 0
+            assert comments(app) == [burst + expected], comments(app)
+
 
 if __name__ == "__main__":
     main(Comments)

@@ -63,6 +63,8 @@ protected:
         PushKey(false, SDLK_a);
         for (Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT}) PushButton(false, button);
         engine.RunEventPass();
+        while (engine.Input_NextStroke()) {
+        }
         engine.EndFrameInput();
     }
     // One pass of the loop followed by the frame: what the frame saw.
@@ -170,12 +172,12 @@ TEST_F(InputTest, PerFrameValuesFollowTheEventOrder) {
         int pressed, typed, wheel;
     };
     const Case cases[] = {
-        {"two keys in one frame: first pressed, last typed",
+        {"two keys in one frame, rolled over: the first is the frame's, the second waits",
          [] {
              PushKey(true, SDLK_a, 'a');
              PushKey(true, SDLK_RIGHT, 0);
          },
-         SDLK_a, 0, 0},
+         SDLK_a, 'a', 0},
         {"a tap released before the frame: still its press and character",
          [] {
              PushKey(true, SDLK_x, 'x');
@@ -301,16 +303,117 @@ TEST_F(InputTest, TapsBetweenTwoFramesGetAFrameEach) {
     PushKey(false, SDLK_LCTRL);
     PassAndFrame();
 
-    // Far more taps than anyone makes in a frame: a bounded line, then the
+    // Far more taps than anyone makes in a frame (SDL's own queue holds 127
+    // events, so over many passes): a bounded line, a log line, then the
     // newest tap replaces the frame's press; never more frames than the bound.
-    for (int i = 0; i < 200; ++i) {
-        PushKey(true, SDLK_t, 't');
-        PushKey(false, SDLK_t);
+    const size_t mark = LogMark();
+    for (int pass = 0; pass < 20; ++pass) {
+        for (int i = 0; i < 60; ++i) {
+            PushKey(true, SDLK_t, 't');
+            PushKey(false, SDLK_t);
+        }
+        engine.RunEventPass();
     }
-    engine.RunEventPass();
-    int framesWithPress = 0;
-    for (int i = 0; i < 100; ++i) framesWithPress += PassAndFrame().pressed == SDLK_t;
+    size_t framesWithPress = 0;
+    for (size_t i = 0; i < InputState::kMaxWaiting + 100; ++i) framesWithPress += PassAndFrame().pressed == SDLK_t;
     EXPECT_EQ(InputState::kMaxWaiting + 1, framesWithPress);
+    bool logged = false;
+    for (const std::string& line : LogSince(mark)) logged = logged || line.find("keystrokes came while") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(InputTest, ABurstOfKeystrokesArrivesWholeAndInOrder) {
+    // 150 keystrokes between two frames, each press and release together as
+    // a fast finger or a tool types them: letters, Shift's capitals, a key
+    // held over the next (rolled over), an emoji as SDL gives it (two UTF-16
+    // units, two presses of one key), Left and Backspace that type nothing.
+    struct Stroke {
+        SDLKey sym;
+        Uint16 unicode;
+        SDLMod mod;
+        bool rolledOver;  // pressed while the previous key is still down
+    };
+    std::vector<Stroke> strokes;
+    for (int i = 0; strokes.size() < 150; ++i) {
+        switch (i % 10) {
+        case 3: strokes.push_back({SDLK_a, 'A', KMOD_LSHIFT, false}); break;
+        case 5: strokes.push_back({SDLK_LEFT, 0, KMOD_NONE, false}); break;
+        case 6: strokes.push_back({SDLK_b, 'b', KMOD_NONE, true}); break;
+        case 7:
+            strokes.push_back({SDLK_WORLD_5, 0xD83D, KMOD_NONE, false});
+            strokes.push_back({SDLK_WORLD_5, 0xDE42, KMOD_NONE, true});
+            break;
+        case 8: strokes.push_back({SDLK_BACKSPACE, 8, KMOD_NONE, false}); break;
+        default: strokes.push_back({static_cast<SDLKey>('c' + i % 20), static_cast<Uint16>('c' + i % 20), KMOD_NONE, false});
+        }
+    }
+    strokes.resize(150);
+    strokes[1].rolledOver = true;  // over the frame's own first keystroke too
+    // Pushed as SDL's queue allows, read by passes with no frame between.
+    auto pushAll = [&] {
+        for (size_t i = 0; i < strokes.size(); ++i) {
+            const Stroke& s = strokes[i];
+            PushKey(true, s.sym, s.unicode, s.mod);
+            // A key rolled over is let go after the next one went down.
+            const bool nextRolls = i + 1 < strokes.size() && strokes[i + 1].rolledOver;
+            if (s.rolledOver && strokes[i - 1].sym != s.sym) PushKey(false, strokes[i - 1].sym);
+            if (!nextRolls) PushKey(false, s.sym);
+            if (i % 40 == 39) engine.RunEventPass();
+        }
+        engine.RunEventPass();
+    };
+    auto expectStroke = [&](size_t i) {
+        const Stroke& s = strokes[i];
+        EXPECT_EQ(s.sym, engine.Input_StrokeKey()) << "stroke " << i;
+        EXPECT_EQ(s.unicode, engine.Input_TypedChar()) << "stroke " << i;
+        EXPECT_EQ(s.mod == KMOD_LSHIFT ? KEYMOD_SHIFT : 0, engine.Input_KeyModifiers()) << "stroke " << i;
+    };
+
+    // A text field takes them all in the one frame.
+    pushAll();
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        if (i > 0) {
+            ASSERT_TRUE(engine.Input_NextStroke()) << "stroke " << i;
+        }
+        expectStroke(i);
+    }
+    EXPECT_FALSE(engine.Input_NextStroke());
+    expectStroke(strokes.size() - 1);  // nothing changed by the empty line
+    engine.EndFrameInput();
+    EXPECT_EQ(0, engine.Input_StrokeKey());
+
+    // Anyone else takes one a frame; nothing is lost on the way either.
+    pushAll();
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        expectStroke(i);
+        engine.EndFrameInput();
+        engine.RunEventPass();
+    }
+    EXPECT_EQ(0, engine.Input_StrokeKey());
+    EXPECT_FALSE(engine.Input_NextStroke());
+}
+
+TEST_F(InputTest, AHeldKeysRepeatsAreStrokesButNoPresses) {
+    PushKey(true, SDLK_LEFT, 0);
+    engine.RunEventPass();
+    EXPECT_EQ(SDLK_LEFT, engine.Input_PressedKey());
+    EXPECT_EQ(SDLK_LEFT, engine.Input_StrokeKey());
+    engine.EndFrameInput();
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        PushKey(true, SDLK_LEFT, 0);
+        engine.RunEventPass();
+        EXPECT_EQ(0, engine.Input_PressedKey()) << repeat;
+        EXPECT_EQ(SDLK_LEFT, engine.Input_StrokeKey()) << repeat;
+        engine.EndFrameInput();
+    }
+    // A modifier key is no keystroke.
+    PushKey(false, SDLK_LEFT);
+    PushKey(true, SDLK_LSHIFT, 0);
+    engine.RunEventPass();
+    EXPECT_EQ(SDLK_LSHIFT, engine.Input_PressedKey());
+    EXPECT_EQ(0, engine.Input_StrokeKey());
+    PushKey(false, SDLK_LSHIFT);
+    engine.EndFrameInput();
 }
 
 TEST_F(InputTest, QuickClicksAreHeldForOneFrame) {
@@ -449,6 +552,9 @@ TEST_F(InputTest, AFloodOfEventsLosesNoPressAndStaysBounded) {
     Frame held = PassAndFrame();
     EXPECT_EQ(SDLK_h, held.pressed);
     EXPECT_EQ('h', held.typed);
+    // The repeats wait in line, one a frame, as typed characters.
+    EXPECT_EQ('h', PassAndFrame().typed);
+    while (engine.Input_NextStroke()) EXPECT_EQ('h', engine.Input_TypedChar());
     PushKey(false, SDLK_h);
     PassAndFrame();
 }

@@ -27,11 +27,33 @@ void FakeEngine::Install() {
 
 void FakeEngine::EndFrame() {
     pressedKey = 0;
+    strokeKey = 0;
     typedChar = 0;
     keyModifiers = 0;
     wheel = 0;
     elapsed += delta;
     nothingDueBefore = 0.0;
+    Input_NextStroke();  // as the engine does: the next frame reports the oldest waiting keystroke
+}
+
+void FakeEngine::TypeInOneFrame(const std::vector<Stroke>& strokes) {
+    for (const Stroke& stroke : strokes) waitingStrokes.push_back(stroke);
+    if (strokeKey == 0 && typedChar == 0) Input_NextStroke();
+}
+
+bool FakeEngine::Input_NextStroke() {
+    if (waitingStrokes.empty()) return false;
+    const Stroke next = waitingStrokes.front();
+    waitingStrokes.pop_front();
+    pressedKey = strokeKey = next.key;
+    typedChar = next.typedChar;
+    keyModifiers = next.modifiers;
+    return true;
+}
+
+const char* FakeEngine::Input_PasteText() {
+    ++pastes;
+    return pasteText.c_str();
 }
 
 void FakeEngine::ClearDrawn() {

@@ -4,6 +4,7 @@
 // Install it with FakeEngine::Install(); Engine_Acquire then returns it.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -27,7 +28,18 @@ public:
     double pressedKeyTime = 0.0;   // returned while pressedKey is set
     std::map<int, double> releaseTimes;  // Input_ReleaseTime, by key code
     int typedChar = 0;
+    int strokeKey = 0;             // Input_StrokeKey: this frame's keystroke, repeats too
     int keyModifiers = 0;          // KEYMOD_* that came with this frame's key presses
+    // Keystrokes waiting for later frames, oldest first: Input_NextStroke and
+    // EndFrame make the first of them the frame's.
+    struct Stroke {
+        int key;        // the key (for a character, the key that typed it)
+        int typedChar;  // UTF-16 unit, 0 for none
+        int modifiers;  // KEYMOD_*
+    };
+    std::deque<Stroke> waitingStrokes;
+    std::string pasteText;         // what Input_PasteText hands out
+    int pastes = 0;                // how often it was asked for
     int wheel = 0;
     float cursorX = 0.0f, cursorY = 0.0f;
     bool cursorInside = true;
@@ -45,6 +57,9 @@ public:
     // elapsed time advances by delta, and what the frame said about the
     // frames after it is forgotten.
     void EndFrame();
+    // Keystrokes that all arrive before one frame, as a burst does: the first
+    // becomes this frame's (unless it has one), the rest wait in line.
+    void TypeInOneFrame(const std::vector<Stroke>& strokes);
 
     // ---- What a test reads
     std::vector<Quad> quads;
@@ -151,6 +166,14 @@ public:
         return found == releaseTimes.end() ? 0.0 : found->second;
     }
     void System_NothingDueBefore(double atMs) override { nothingDueBefore = atMs; }
+    // A test that sets only the pressed key gets it as the stroke too, as the
+    // engine reports a key press (not a button's) as a keystroke.
+    int Input_StrokeKey() override {
+        if (strokeKey != 0) return strokeKey;
+        return IsMouseButton(pressedKey) ? 0 : pressedKey;
+    }
+    bool Input_NextStroke() override;
+    const char* Input_PasteText() override;
     qvxMusic Music_Open(const char*, uint32_t) override { return nullptr; }
     void Music_Close(qvxMusic) override {}
     void Music_Start(qvxMusic, bool, int, int) override {}

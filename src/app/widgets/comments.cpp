@@ -1,10 +1,14 @@
 #include "app/widgets/comments.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/widgets/dialog_frame.h"
 #include "app/widgets/plain_key.h"
 #include "base/utf8.h"
 #include "engine/core/qvx.h"
 #include "helpers/qvxxFont/qvxFontX.h"
+#include "helpers/vertex_color.h"
 #include "session/profile_data.h"
 
 namespace {
@@ -12,15 +16,14 @@ namespace {
 constexpr int kButtonOk = CDialogFrame::kFirstButton;
 constexpr int kButtonCancel = CDialogFrame::kSecondButton;
 constexpr int kCharBackspace = 8;
-constexpr int kCharReturn = 13;
-constexpr int kCharEscape = 27;
+constexpr int kCharReturn = 13;  // Return and the keypad's Enter alike
 constexpr int kCharDelete = 127;
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-// Line breaks, tabs and the other control codes never become part of a
-// comment: the profile file keeps one comment per line.
-bool IsControl(char16_t unit) { return unit < 32 || unit == kCharDelete; }
+// The caret's reach above and below the baseline, in font sizes: DejaVu's
+// ascenders and descenders.
+constexpr float kCaretAbove = 0.8f;
+constexpr float kCaretBelow = 0.2f;
+// Room between the text and the line that says it is full.
+constexpr float kNoteGap = 6.0f;
 
 // The notch the dialog edits, or null when the attached session has none
 // with that index.
@@ -48,40 +51,47 @@ void CComments::Show(int index) {
     m_blinkTime = 0.0f;
     m_caretOn = true;
     m_stored = false;
-    m_editText.clear();
     const Notch* notch = FindNotch(index);
-    if (!notch) return;
-    for (char16_t unit : utf8::Utf8ToUtf16(notch->comments.str())) {
-        if (IsControl(unit)) continue;
-        if (m_editText.size() == kMaxLength) break;
-        // A pair cut in half at the limit would be stored as a replacement
-        // character: stop before it.
-        if (IsHighSurrogate(unit) && m_editText.size() + 1 == kMaxLength) break;
-        m_editText.push_back(unit);
-    }
+    // A longer stored comment is shown cut, and the dialog says why.
+    m_full = m_edit.Reset(notch ? utf8::Utf8ToUtf16(notch->comments.str()) : std::u16string());
 }
 
-bool CComments::Type(int chr) {
-    if (chr == 0 || chr == kCharEscape) return false;
-    if (chr == kCharReturn) return true;
-    if (chr == kCharBackspace || chr == kCharDelete) {
-        if (m_editText.empty()) return false;
-        bool pair = m_editText.size() >= 2 && IsLowSurrogate(m_editText.back()) &&
-                    IsHighSurrogate(m_editText[m_editText.size() - 2]);
-        m_editText.resize(m_editText.size() - (pair ? 2 : 1));
-        return false;
+void CComments::Paste() {
+    const char* pasted = m_engine->Input_PasteText();
+    if (!pasted || !*pasted) return;
+    m_full = !m_edit.Paste(utf8::Utf8ToUtf16(pasted));
+}
+
+CComments::Stroke CComments::TakeStroke() {
+    if (StrokeWith(*m_engine, KEYMOD_CTRL, KEY_V)) {
+        Paste();
+        return Stroke::kEdited;
     }
-    if (chr < 0 || chr > 0xFFFF) return false;
-    char16_t unit = static_cast<char16_t>(chr);
-    if (IsControl(unit)) return false;
-    if (IsLowSurrogate(unit)) {
-        // Only as the second half of a pair whose first half was taken.
-        if (!m_editText.empty() && IsHighSurrogate(m_editText.back())) m_editText.push_back(unit);
-        return false;
+    // Left to the shortcuts, which read it as the frame's press.
+    if (StrokeIsShortcut(*m_engine)) return Stroke::kShortcut;
+    const int key = PlainStrokeKey(*m_engine);
+    const int chr = PlainTypedChar(*m_engine);
+    if (key == KEY_ESCAPE) return Stroke::kCancel;
+    if (chr == kCharReturn) return Stroke::kOk;
+    const size_t length = m_edit.Text().size();
+    switch (key) {
+    case KEY_LEFT: m_edit.Left(); return Stroke::kEdited;
+    case KEY_RIGHT: m_edit.Right(); return Stroke::kEdited;
+    case KEY_HOME: m_edit.Home(); return Stroke::kEdited;
+    case KEY_END: m_edit.End(); return Stroke::kEdited;
+    default: break;
     }
-    size_t room = IsHighSurrogate(unit) ? 2 : 1;  // a pair needs both halves to fit
-    if (m_editText.size() + room <= kMaxLength) m_editText.push_back(unit);
-    return false;
+    if (key == KEY_BACKSPACE || chr == kCharBackspace) {
+        m_edit.Backspace();
+    } else if (key == KEY_DELETE || chr == kCharDelete) {
+        m_edit.Delete();
+    } else if (chr > 0 && chr <= 0xFFFF) {
+        if (!m_edit.Type(static_cast<char16_t>(chr))) m_full = true;
+    } else {
+        return Stroke::kNone;  // a key the text has no use for
+    }
+    if (m_edit.Text().size() != length) m_full = false;
+    return Stroke::kEdited;
 }
 
 void CComments::Close(bool store) {
@@ -89,7 +99,7 @@ void CComments::Close(bool store) {
     m_stored = false;
     if (!store) return;
     if (Notch* notch = FindNotch(m_index)) {
-        notch->comments = utf8::Utf16ToUtf8(m_editText);
+        notch->comments = utf8::Utf16ToUtf8(m_edit.Text());
         m_stored = true;
     }
 }
@@ -105,12 +115,24 @@ bool CComments::Update() {
     }
 
     int button = m_frame->UpdateButtons(dt);
-    if (Type(PlainTypedChar(*m_engine))) button = kButtonOk;
-
-    // Escape wins over whatever the mouse did in the same frame.
-    if (PlainPressedKey(*m_engine) == kCharEscape) {
-        Close(false);
-        return true;
+    // Every keystroke since the last frame, in the order typed; Return and
+    // Escape win over whatever the mouse did in the same frame.
+    for (bool more = true; more; more = m_engine->Input_NextStroke()) {
+        const Stroke stroke = TakeStroke();
+        if (stroke == Stroke::kCancel) {
+            Close(false);
+            return true;
+        }
+        if (stroke == Stroke::kOk) {
+            button = kButtonOk;
+            break;
+        }
+        if (stroke == Stroke::kShortcut) break;
+        if (stroke == Stroke::kEdited) {
+            // The caret shows at once where it went.
+            m_caretOn = true;
+            m_blinkTime = 0.0f;
+        }
     }
     if (button == kButtonOk) {
         Close(true);
@@ -121,14 +143,51 @@ bool CComments::Update() {
     return true;
 }
 
+void CComments::RenderCaret(qvxFontX& font) {
+    const WidgetBox& box = m_frame->GetTextBox();
+    const std::u16string& text = m_edit.Text();
+    const size_t caret = m_edit.Caret();
+    // The box wraps whole words, so the text up to the end of the word the
+    // caret is in (or before) is laid out as in the whole text; the caret
+    // stands that word's rest to the left of where that layout ends.
+    size_t wordEnd = caret;
+    while (wordEnd < text.size() && text[wordEnd] != u' ') ++wordEnd;
+    m_part.assign(text, 0, wordEnd);
+    float x = 0.0f, y = 0.0f;
+    font.GetBoxEnd(box.width, m_part.c_str(), &x, &y);
+    m_part.assign(text, caret, wordEnd - caret);
+    x -= font.GetTextWidth(m_part.c_str(), false);
+    // A line one pixel wide in the gap between two characters (a glyph such
+    // as '|' is wider than the gap, and would cover a letter's edge), from
+    // the ascenders' height to the descenders' depth.
+    const float left = std::floor(box.x + x);
+    const float baseline = box.y + y + font.LineHeight();
+    const float top = baseline - kCaretAbove * font.GetSize(), bottom = baseline + kCaretBelow * font.GetSize();
+    Quad bar{};
+    bar.blend = BLEND_DEFAULT;
+    const float corners[4][2] = {{left, top}, {left + 1.0f, top}, {left + 1.0f, bottom}, {left, bottom}};
+    for (int i = 0; i < 4; ++i) {
+        bar.v[i] = Vertex{corners[i][0], corners[i][1], font.GetZ(), ArgbToVertexColor(font.GetColor()), 0.0f, 0.0f};
+    }
+    m_engine->Render_Quad(&bar);
+}
+
 void CComments::Render() {
     if (!m_visible) return;
     m_frame->RenderBackground();
     if (qvxFontX* font = m_frame->GetFont()) {
-        m_shown = m_editText;
-        if (m_caretOn) m_shown.push_back(u'|');
         const WidgetBox& box = m_frame->GetTextBox();
-        font->RenderBox(box.x, box.y, box.width, box.height, ALIGN_LEFT | ALIGN_TOP, m_shown.c_str());
+        const std::u16string& text = m_edit.Text();
+        font->RenderBox(box.x, box.y, box.width, box.height, ALIGN_LEFT | ALIGN_TOP, text.c_str());
+        if (m_caretOn) RenderCaret(*font);
+        if (m_full) {
+            const float below = box.y + font->GetBoxHeight(box.x, box.y, box.width, ALIGN_LEFT, text.c_str()) + kNoteGap;
+            const uint32_t color = font->GetColor();
+            font->SetColor(kLimitNoteColor);
+            font->RenderTextF(box.x, std::min(below, box.y + box.height), ALIGN_LEFT, "%d characters at most",
+                              static_cast<int>(kMaxLength));
+            font->SetColor(color);
+        }
     }
     m_frame->RenderButtons();
 }

@@ -1,9 +1,12 @@
 // CComments: the modal dialog in which the user types or edits the comment of
-// one solve (notch) of the attached session. Text is edited at its end only
-// (typing and Backspace), at most 300 characters; OK or Return stores it in
-// the notch, Cancel or Escape leaves the old comment. Control characters are
-// never stored. While it is visible the other panels ignore input. One shared
-// instance.
+// one solve (notch) of the attached session, at most 300 characters, with a
+// caret: Left, Right, Home and End move it, typing inserts there, Backspace
+// and Delete remove around it, Ctrl+V pastes (the editing rules are
+// CTextEdit's). A key refused at the limit, or a paste cut there, makes the
+// dialog say so under the text. OK or Return stores the text in the notch,
+// Cancel or Escape leaves the old comment. Every keystroke since the last
+// frame is taken in order, so a burst of typing arrives whole. While it is
+// visible the other panels ignore input. One shared instance.
 //
 // Resources, from "res/comments/resources": "sprBlack" (screen dimmer),
 // "sprDialog" (frame), both at their stored positions; "textBox" (layout
@@ -11,13 +14,16 @@
 // ids 1 and 2, at their stored positions).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "app/widgets/text_edit.h"
 #include "base/shared_object.h"
 
 class QVX;
 class CDialogFrame;
+class qvxFontX;
 
 class CComments : public SharedObject<CComments> {
 public:
@@ -25,6 +31,8 @@ public:
     static constexpr size_t kMaxLength = 300;
     // Seconds the caret stays on, then off.
     static constexpr float kBlinkSeconds = 0.5f;
+    // The colour of the line that says the text is full.
+    static constexpr uint32_t kLimitNoteColor = 0xFFF2B35Au;
 
     virtual ~CComments();
     CComments(const CComments&) = delete;
@@ -44,24 +52,30 @@ public:
     void Render();  // only while visible
 
     // ---- State, for drawing and tests
-    const std::u16string& GetEditText() const { return m_editText; }
+    const std::u16string& GetEditText() const { return m_edit.Text(); }
+    size_t GetCaret() const { return m_edit.Caret(); }
     int GetIndex() const { return m_index; }
     bool IsCaretOn() const { return m_caretOn; }
+    bool SaysFull() const { return m_full; }  // the line under the text is shown
 
 private:
     friend class SharedObject<CComments>;
     CComments();
-    // Applies one typed UTF-16 unit to the text; true for Return.
-    bool Type(int chr);
+    // What one keystroke asks of the dialog.
+    enum class Stroke { kNone, kEdited, kOk, kCancel, kShortcut };
+    Stroke TakeStroke();
+    void Paste();
+    void RenderCaret(qvxFontX& font);
     void Close(bool store);
 
     QVX* m_engine;
     bool m_visible = false;
     std::unique_ptr<CDialogFrame> m_frame;
-    std::u16string m_editText;
-    std::u16string m_shown;  // the text as drawn, with the caret; reused every frame
+    CTextEdit m_edit{kMaxLength};
+    std::u16string m_part;  // a part of the text, measured for the caret; reused every frame
     int m_index = 0;
     float m_blinkTime = 0.0f;
     bool m_caretOn = true;
     bool m_stored = false;
+    bool m_full = false;  // a key found no room, or a paste was cut, since the text last changed
 };

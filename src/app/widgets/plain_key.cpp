@@ -32,3 +32,17 @@ int PlainTypedChar(QVX& engine) {
 bool PressedWith(QVX& engine, int modifier, int key) {
     return engine.Input_PressedKey() == key && WithModifier(engine, modifier);
 }
+
+int PlainStrokeKey(QVX& engine) {
+    const int key = engine.Input_StrokeKey();
+    if (key == 0) return 0;
+    return WithShortcutModifier(engine) ? 0 : key;
+}
+
+bool StrokeIsShortcut(QVX& engine) {
+    return (engine.Input_StrokeKey() != 0 || engine.Input_TypedChar() != 0) && WithShortcutModifier(engine);
+}
+
+bool StrokeWith(QVX& engine, int modifier, int key) {
+    return engine.Input_StrokeKey() == key && WithModifier(engine, modifier);
+}

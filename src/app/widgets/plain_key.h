@@ -14,6 +14,17 @@ int PlainPressedKey(QVX& engine);
 // The character typed this frame; 0 when it came with Ctrl or Alt.
 int PlainTypedChar(QVX& engine);
 
+// The key of this frame's keystroke (a press or a held key's repeat); 0 when
+// it came with Ctrl or Alt, or when there was none.
+int PlainStrokeKey(QVX& engine);
+
+// Whether this frame's keystroke came with Ctrl or Alt: a shortcut's.
+bool StrokeIsShortcut(QVX& engine);
+
 // Whether `key` was pressed this frame together with `modifier` (KEYMOD_CTRL
 // or KEYMOD_ALT): the shortcut's own test.
 bool PressedWith(QVX& engine, int modifier, int key);
+
+// Whether this frame's keystroke is `key` together with `modifier`: a
+// shortcut that repeats while held.
+bool StrokeWith(QVX& engine, int modifier, int key);

@@ -1,7 +1,9 @@
 // Input state of the engine, refreshed by the event pass of every loop pass.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 
 #include "engine/core/qvx.h"
 
@@ -17,7 +19,8 @@ struct InputState {
     double pressedKeyMs = 0.0;  // when the press reported as pressedKey reached the program
     bool keyLatch = false;   // a pressed key was taken and not yet released
     bool latchWithModifiers = false;  // the latched key came with modifier keys
-    int typedChar = 0;       // UTF-16 unit of the last key press this frame
+    int typedChar = 0;       // UTF-16 unit of this frame's keystroke
+    int strokeKey = 0;       // key of this frame's keystroke: a press or a held key's repeat, no modifier key
     int keyModifiers = 0;    // KEYMOD_* held at any key press this frame (or at the waiting press it reports)
     int wheel = 0;           // up -1, down +1 per step
     float mouseX = 0.0f, mouseY = 0.0f;
@@ -28,20 +31,23 @@ struct InputState {
     unsigned buttonsPressedThisFrame = 0;
     unsigned buttonReleasesWaiting = 0;
     // Key presses that come after a tap has already given the current frame
-    // its press: each waits for a frame of its own, oldest first, so that two
-    // quick taps between two frames are two presses. A character typed by a
-    // repeat while presses wait goes in line with key 0. Bounded: when full,
-    // a press is reported the old way (it replaces the frame's tap).
+    // its press, and keystrokes that come after the frame has one: each waits
+    // for a frame of its own (or for a text field that takes them all at
+    // once), oldest first, so that two quick taps between two frames are two
+    // presses and a burst of typing loses no character. A stroke typed while
+    // a key is held (a repeat, or keys rolled over) goes in line with key 0.
+    // Bounded far above any typist: when full, a press is reported the old
+    // way (it replaces the frame's tap) and the event pass says so in the log.
     struct WaitingPress {
-        int key;        // 0: a repeat's character alone
+        int key;        // 0: a stroke that is no new press
+        int strokeKey;  // the key that typed it, 0 for a modifier key
         int typedChar;
         int modifiers;  // KEYMOD_* that came with it
         double ms;
         bool released;  // its key was released before its frame came
     };
-    static constexpr int kMaxWaiting = 32;
-    WaitingPress waiting[kMaxWaiting] = {};
-    int waitingCount = 0;
+    static constexpr size_t kMaxWaiting = 1024;
+    std::deque<WaitingPress> waiting;
     bool pressedKeyReleased = false;  // the key reported as pressedKey is up again
     // When the last release of each key code (0..KEY_MOUSE_MIDDLE) reached the
     // program; 0 before the first.

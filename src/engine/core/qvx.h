@@ -117,6 +117,9 @@ enum qvxTextState {
 
 // Key codes (KEY_RETURN, KEY_MOUSE_LEFT, ...): engine/core/key_codes.h.
 
+// The most text Input_PasteText hands out, in bytes.
+constexpr unsigned kPasteLimitBytes = 64 * 1024;
+
 // Modifier keys that came with a key press (Input_KeyModifiers). AltGr is not
 // Alt: it only chooses a character, like Shift.
 constexpr int KEYMOD_SHIFT = 1;
@@ -267,6 +270,25 @@ public:
     // rules: the first frame after a long rest gets the stall rule's delta,
     // not the time rested.
     virtual void System_NothingDueBefore(double atMs) = 0;
+
+    // --- Keystrokes and the clipboard (after the slots above, which keep their order)
+    // A keystroke is a key press or a held key's repeat (modifier keys alone
+    // are none); each frame reports at most one, and later ones wait in line.
+    // The key of this frame's keystroke, 0 if none: with Input_TypedChar what
+    // a text field reads. Unlike Input_PressedKey it names repeats too.
+    virtual int Input_StrokeKey() = 0;
+    // For a reader that takes every keystroke as it comes (a text field): the
+    // oldest waiting keystroke becomes this frame's, and Input_PressedKey,
+    // Input_PressedKeyTime, Input_StrokeKey, Input_TypedChar and
+    // Input_KeyModifiers all report it. False, changing nothing, when none
+    // waits. A burst typed between two frames is then taken in one.
+    virtual bool Input_NextStroke() = 0;
+    // The text to paste, UTF-8: the CLIPBOARD selection's, else PRIMARY's,
+    // "" when neither has text or there is no window. Waits for the owner of
+    // the selection a short while at most; a text longer than
+    // kPasteLimitBytes is cut there (at a whole character). Engine-owned,
+    // valid until the next call.
+    virtual const char* Input_PasteText() = 0;
 
 protected:
     QVX() = default;

@@ -8,10 +8,15 @@
 #include <string>
 
 #include "engine/core/qvx_main.h"
+#include "engine/core/x_selection.h"
 #include "platform/clock.h"
 #include "platform/stop_signal.h"
 
 static_assert(InputState::kKeyCount == SDLK_LAST, "the key table mirrors SDL's");
+
+// How long a paste waits for a selection's owner, for each selection: the
+// frame stands still meanwhile, and an owner that answers at all answers at once.
+constexpr int kPasteWaitMs = 300;
 
 void QVX_main::InputStart() {
     SDL_EnableKeyRepeat(500, 30);
@@ -33,9 +38,10 @@ void QVX_main::InputStart() {
     m_input.pressedKey = 0;
     m_input.wheel = 0;
     m_input.typedChar = 0;
+    m_input.strokeKey = 0;
     m_input.pressedKeyMs = 0.0;
     m_input.pressedKeyReleased = false;
-    m_input.waitingCount = 0;
+    m_input.waiting.clear();
     m_input.buttonsPressedThisFrame = 0;
     m_input.buttonReleasesWaiting = 0;
     m_input.keyModifiers = 0;
@@ -115,7 +121,7 @@ void QVX_main::StopKeyWatch() {
 bool QVX_main::HoldsInput() {
     if (m_inputOwedToAFrame) return true;
     if (m_input.left || m_input.middle || m_input.right) return true;
-    if (m_input.waitingCount > 0 || m_input.buttonReleasesWaiting != 0) return true;
+    if (!m_input.waiting.empty() || m_input.buttonReleasesWaiting != 0) return true;
     // A held key repeats (SDL makes the repeats in the event pass) and ends
     // with a release that frames must see in turn.
     return std::any_of(std::begin(m_input.keyTable), std::end(m_input.keyTable), [](uint8_t down) { return down != 0; });
@@ -141,6 +147,7 @@ void QVX_main::PumpEvents() {
     GatherEvents();
     m_input.keys = m_input.keyTable;
     bool tookKeyWithModifiers = false;
+    int droppedStrokes = 0;
     for (const StampedEvent& stamped : m_events) {
         const SDL_Event& event = stamped.event;
         switch (event.type) {
@@ -168,16 +175,18 @@ void QVX_main::PumpEvents() {
         }
         case SDL_KEYDOWN: {
             const SDL_keysym& key = event.key.keysym;
-            // This frame's press was a tap, already released: a further key
-            // press waits for the next frame instead of replacing it.
-            const bool frameTaken = m_input.waitingCount > 0 ||
+            const int stroke = IsModifierKey(key.sym) ? 0 : key.sym;
+            // The frame already has its keystroke, or its press was a tap
+            // already released: this one waits for a later frame instead of
+            // replacing it, so that no character of quick typing is lost.
+            const bool frameTaken = !m_input.waiting.empty() || m_input.strokeKey != 0 ||
                                     (m_input.pressedKey != 0 && m_input.pressedKeyReleased &&
                                      m_input.pressedKey < SDLK_LAST && !IsModifierKey(m_input.pressedKey));
-            const bool wait = frameTaken && m_input.waitingCount < InputState::kMaxWaiting;
+            const bool wait = frameTaken && m_input.waiting.size() < InputState::kMaxWaiting;
+            if (frameTaken && !wait) droppedStrokes += 1;
             if (!m_input.keyLatch) {
                 if (wait) {
-                    m_input.waiting[m_input.waitingCount++] = {key.sym, key.unicode, KeyModifiers(key), stamped.ms,
-                                                               false};
+                    m_input.waiting.push_back({key.sym, stroke, key.unicode, KeyModifiers(key), stamped.ms, false});
                 } else {
                     m_input.pressedKey = key.sym;
                     m_input.pressedKeyMs = stamped.ms;
@@ -190,10 +199,11 @@ void QVX_main::PumpEvents() {
                 m_input.latchWithModifiers = CameWithModifiers(key);
                 tookKeyWithModifiers = m_input.latchWithModifiers;
             } else if (wait) {
-                m_input.waiting[m_input.waitingCount++] = {0, key.unicode, KeyModifiers(key), stamped.ms, false};
+                m_input.waiting.push_back({0, stroke, key.unicode, KeyModifiers(key), stamped.ms, false});
             }
             if (!wait) {
                 m_input.typedChar = key.unicode;
+                m_input.strokeKey = stroke;
                 m_input.keyModifiers |= KeyModifiers(key);
             }
             break;
@@ -205,8 +215,8 @@ void QVX_main::PumpEvents() {
             m_input.keyLatch = false;
             if (sym < SDLK_LAST) m_input.releaseMs[sym] = stamped.ms;
             bool marked = false;
-            for (int i = m_input.waitingCount - 1; i >= 0 && !marked; --i) {
-                if (m_input.waiting[i].key == sym) m_input.waiting[i].released = marked = true;
+            for (auto waiting = m_input.waiting.rbegin(); waiting != m_input.waiting.rend() && !marked; ++waiting) {
+                if (waiting->key == sym) waiting->released = marked = true;
             }
             if (!marked && sym == m_input.pressedKey) m_input.pressedKeyReleased = true;
             break;
@@ -250,6 +260,9 @@ void QVX_main::PumpEvents() {
     }
     m_tookInput = !m_events.empty();
     m_events.clear();
+    if (droppedStrokes > 0)
+        Log_Write("(WW) %d keystrokes came while %zu waited for frames: each replaced the frame's", droppedStrokes,
+                  InputState::kMaxWaiting);
     // A key combination releases the latch at once, so that its repeats
     // count as new presses.
     if (tookKeyWithModifiers) m_input.keyLatch = false;
@@ -272,15 +285,21 @@ void QVX_main::EndFrameButtons() {
 }
 
 void QVX_main::NextWaitingPress() {
-    if (m_input.waitingCount == 0) return;
-    const InputState::WaitingPress next = m_input.waiting[0];
-    for (int i = 1; i < m_input.waitingCount; ++i) m_input.waiting[i - 1] = m_input.waiting[i];
-    m_input.waitingCount -= 1;
+    if (m_input.waiting.empty()) return;
+    const InputState::WaitingPress next = m_input.waiting.front();
+    m_input.waiting.pop_front();
     m_input.pressedKey = next.key;
     m_input.pressedKeyMs = next.key != 0 ? next.ms : 0.0;
     m_input.pressedKeyReleased = next.released;
+    m_input.strokeKey = next.strokeKey;
     m_input.typedChar = next.typedChar;
     m_input.keyModifiers = next.modifiers;
+}
+
+bool QVX_main::Input_NextStroke() {
+    if (m_input.waiting.empty()) return false;
+    NextWaitingPress();
+    return true;
 }
 
 void QVX_main::Input_GetCursor(float* x, float* y) {
@@ -332,6 +351,20 @@ double QVX_main::Input_ReleaseTime(int key) {
     return m_input.releaseMs[key];
 }
 int QVX_main::Input_TypedChar() { return m_input.typedChar; }
+int QVX_main::Input_StrokeKey() { return m_input.strokeKey; }
 int QVX_main::Input_KeyModifiers() { return m_input.keyModifiers; }
 bool QVX_main::Input_CursorInside() { return m_input.mouseInside; }
 int QVX_main::Input_WheelDelta() { return m_input.wheel; }
+
+const char* QVX_main::Input_PasteText() {
+    m_pasteText.clear();
+    if (!m_xDisplay) return m_pasteText.c_str();
+    // Copying from an editor fills CLIPBOARD; selecting text alone, PRIMARY.
+    for (const char* selection : {"CLIPBOARD", "PRIMARY"}) {
+        std::string why;
+        m_pasteText = xselection::ReadText(DisplayString(m_xDisplay), selection, kPasteWaitMs, kPasteLimitBytes, &why);
+        if (!why.empty()) Log_Write("(WW) Paste: no text from %s: %s", selection, why.c_str());
+        if (!m_pasteText.empty()) break;
+    }
+    return m_pasteText.c_str();
+}

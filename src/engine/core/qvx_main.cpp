@@ -409,12 +409,13 @@ FrameLogCounters QVX_main::CountersForLog() {
 void QVX_main::ResetFrameInput() {
     // A quick click's release and a press waiting in line take effect now,
     // between frames: the next frame must come to see them.
-    m_inputOwedToAFrame = m_input.buttonReleasesWaiting != 0 || m_input.waitingCount > 0;
+    m_inputOwedToAFrame = m_input.buttonReleasesWaiting != 0 || !m_input.waiting.empty();
     EndFrameButtons();
     m_input.pressedKey = 0;
     m_input.pressedKeyMs = 0.0;
     m_input.wheel = 0;
     m_input.typedChar = 0;
+    m_input.strokeKey = 0;
     m_input.keyModifiers = 0;
     m_input.pressedKeyReleased = false;
     NextWaitingPress();

@@ -106,6 +106,9 @@ public:
     int Input_WheelDelta() override;
     double Input_PressedKeyTime() override;
     double Input_ReleaseTime(int key) override;
+    int Input_StrokeKey() override;
+    bool Input_NextStroke() override;
+    const char* Input_PasteText() override;
     // --- Frame pacing
     void System_NothingDueBefore(double atMs) override { m_nothingDueBeforeMs = atMs; }
     // --- Music / Sound / Voice
@@ -291,6 +294,7 @@ private:
     bool m_framePresented = false;       // the last frame's drawing changed the picture on screen
     double m_nothingDueBeforeMs = 0.0;   // what the frame running now said; 0: frames as usual
     std::vector<StampedEvent> m_events;  // the current event pass's, oldest first
+    std::string m_pasteText;             // what Input_PasteText handed out last
     RenderState m_render;
     TextureList m_textures;
     PackList m_packs;

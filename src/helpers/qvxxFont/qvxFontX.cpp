@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -24,6 +25,15 @@ int LargestAtlasSide(float rasterScale) {
     int side = kLargestAtlasSide;
     for (float room = 1.0f; room < rasterScale && side < 4 * kLargestAtlasSide; room *= 2.0f) side *= 2;
     return side;
+}
+
+// The second half of a surrogate pair, after its first: the pair is one
+// character beyond U+FFFF, which the 16-bit glyph set cannot hold. Its first
+// half stands for it and gets the face's glyph for a missing character (no
+// face maps a surrogate code), so the pair shows as one box; the second half
+// draws nothing and takes no room.
+bool SecondHalfOfPair(const char16_t* text, size_t i) {
+    return i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF && text[i] >= 0xDC00 && text[i] <= 0xDFFF;
 }
 
 size_t Length(const char16_t* text) {
@@ -270,6 +280,7 @@ const qvxFontX::GlyphRecord* qvxFontX::Find(char16_t ch, const char16_t* rest, s
 float qvxFontX::MeasureLine(const char16_t* text, size_t length) {
     float sum = 0.0f;
     for (size_t i = 0; i < length && text[i] != u'\n'; ++i) {
+        if (SecondHalfOfPair(text, i)) continue;
         const GlyphRecord* g = Find(text[i], text + i, length - i);
         if (g) sum += static_cast<float>(g->advance) / m_rasterScale + m_tracking;
     }
@@ -333,6 +344,7 @@ void qvxFontX::RenderText(float x, float y, int align, const char16_t* text) {
             pen = AlignedPen(x, align, text + i + 1, length - i - 1);
             continue;
         }
+        if (SecondHalfOfPair(text, i)) continue;
         const GlyphRecord* g = Find(ch, text + i, length - i);
         if (!g || !g->sprite) continue;  // FreeType could not load it: no glyph, no advance
         // The bearing above the baseline scales with the glyph; unscaled, a
@@ -478,6 +490,23 @@ void qvxFontX::RenderBoxF(float x, float y, float w, float h, int align, const c
     const char16_t* text = fontx::FormatWide(format, args);
     va_end(args);
     DrawBox(x, y, w, h, align, text);
+}
+
+void qvxFontX::GetBoxEnd(float w, const char16_t* text, float* x, float* y) {
+    *x = *y = 0.0f;
+    if (!text) return;
+    FollowPixelScale();
+    WrapLines(w, text, &m_boxText);
+    // A word too wide for the box ends its line, and the layout a line break
+    // after it; the pen after that word is still on its line.
+    const size_t length = Length(text);
+    if (!m_boxText.empty() && m_boxText.back() == u'\n' && (length == 0 || text[length - 1] != u'\n'))
+        m_boxText.pop_back();
+    const size_t lineStart = m_boxText.rfind(u'\n');
+    const size_t from = lineStart == std::u16string::npos ? 0 : lineStart + 1;
+    const size_t lines = static_cast<size_t>(std::count(m_boxText.begin(), m_boxText.end(), u'\n'));
+    *x = Measure(m_boxText.c_str() + from, m_boxText.size() - from, false);
+    *y = static_cast<float>(lines) * LineHeight();
 }
 
 float qvxFontX::GetBoxHeight(float, float, float w, int, const char16_t* text) {

@@ -11,8 +11,10 @@
 // scale 1 while its layout stays in screen pixels. A change of the pixel
 // scale rebuilds the atlas at the next use.
 //
-// Texts come as UTF-8 or as UTF-16 (char16_t); a surrogate pair counts as two
-// characters. Formatted forms take printf arguments, strings among them as
+// Texts come as UTF-8 or as UTF-16 (char16_t). A character the face lacks is
+// drawn as the face's own glyph for a missing character (DejaVu's: a hollow
+// box) and takes its room; so is a character beyond U+FFFF (a surrogate
+// pair), as one box. Formatted forms take printf arguments, strings among them as
 // UTF-8 (char*), whichever width the format has.
 #pragma once
 
@@ -44,6 +46,10 @@ public:
     // Width of the first line, or of the widest line when multiLine is set.
     float GetTextWidth(const char16_t* text, bool multiLine);
     float GetTextWidth(const char* utf8, bool multiLine);
+    // Where the pen stands after the last character of `text` laid out as
+    // RenderBox lays it out in a box of width w, aligned left and top: x from
+    // the box's left, y the top of its line from the box's top.
+    void GetBoxEnd(float w, const char16_t* text, float* x, float* y);
     // Height of the text wrapped into a box of width w; x, y and align are
     // accepted for symmetry with RenderBox and not used.
     float GetBoxHeight(float x, float y, float w, int align, const char16_t* text);

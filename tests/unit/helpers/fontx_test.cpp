@@ -283,6 +283,61 @@ TEST_F(FontXTest, BoxWrapsAndAligns) {
     }
 }
 
+TEST_F(FontXTest, BoxEndIsWhereTheNextCharacterWouldGo) {
+    qvxFontX font("fonts/mono.ttf", 20);
+    const float a = font.GetTextWidth(u"a", false);  // every character's advance
+    ASSERT_GT(a, 0.0f);
+    struct Case {
+        const char16_t* text;
+        float x, y;
+    };
+    const Case cases[] = {
+        {u"", 0, 0},
+        {u"aa", 2 * a, 0},
+        {u"aa ", 3 * a, 0},                 // a trailing space is where the pen stands
+        {u"aaa bbb", 3 * a, 20},            // the second word wrapped to the next line
+        {u"bbbbbbbb", 8 * a, 0},            // too wide for the box, still on its line
+        {u"bbbbbbbb c", a, 20},
+        {u"a\U0001F642", a + font.GetTextWidth(u"\u65E5", false), 0},  // a pair is one character
+    };
+    for (const Case& c : cases) {
+        float x = -1, y = -1;
+        font.GetBoxEnd(66, c.text, &x, &y);
+        EXPECT_FLOAT_EQ(x, c.x) << std::u16string(c.text).size();
+        EXPECT_FLOAT_EQ(y, c.y) << std::u16string(c.text).size();
+    }
+    // What RenderBox draws agrees: the next glyph of a longer text starts there.
+    engine.ClearDrawn();
+    font.RenderBox(0, 0, 66, 400, ALIGN_LEFT | ALIGN_TOP, u"aaa bbbb");
+    float x = 0, y = 0;
+    font.GetBoxEnd(66, u"aaa bbb", &x, &y);
+    const Quad& lastB = engine.quads.back();
+    EXPECT_GE(lastB.v[0].x, x);
+    EXPECT_LT(lastB.v[0].x, x + a);
+    EXPECT_GT(lastB.v[0].y, y);
+    EXPECT_LT(lastB.v[0].y, y + 20);
+}
+
+TEST_F(FontXTest, CharactersTheFaceLacksAreDrawnAsItsBox) {
+    qvxFontX font("fonts/sans.ttf", 20);
+    // CJK, and an emoji beyond U+FFFF (a surrogate pair): DejaVu has neither.
+    const float box = font.GetTextWidth(u"\u65E5", false);
+    EXPECT_GT(box, 0.0f);
+    EXPECT_FLOAT_EQ(font.GetTextWidth(u"\U0001F642", false), box) << "a pair is one box, not two";
+    EXPECT_FLOAT_EQ(font.GetTextWidth(u"a\U0001F642\u65E5b", false),
+                    font.GetTextWidth(u"ab", false) + 2 * box);
+    engine.ClearDrawn();
+    font.RenderText(0, 0, ALIGN_LEFT, u"a\U0001F642\u65E5b");
+    ASSERT_EQ(engine.quads.size(), 4u);
+    // Both boxes are the same visible glyph, the face's own for a missing character.
+    const Quad& emoji = engine.quads[1];
+    const Quad& cjk = engine.quads[2];
+    EXPECT_GT(emoji.v[2].x - emoji.v[0].x, 2.0f);
+    EXPECT_GT(emoji.v[2].y - emoji.v[0].y, 8.0f);
+    EXPECT_FLOAT_EQ(emoji.v[2].x - emoji.v[0].x, cjk.v[2].x - cjk.v[0].x);
+    EXPECT_FLOAT_EQ(emoji.v[2].y - emoji.v[0].y, cjk.v[2].y - cjk.v[0].y);
+}
+
 TEST_F(FontXTest, BoxPlacesTextHorizontallyAndVertically) {
     qvxFontX font("fonts/mono.ttf", 20);
     font.RenderText(0, 0, ALIGN_LEFT, u"a");

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/widgets/comments.h"
+#include "base/utf8.h"
 #include "app/widgets/dialog_confirmation.h"
 #include "support/widget_fixture.h"
 
@@ -25,7 +27,7 @@ std::string DialogScript(const char* first, const char* second) {
 }
 
 constexpr float kFirstX = 300, kSecondX = 420, kButtonY = 360, kAwayX = 100, kAwayY = 100;
-constexpr int kReturn = 13, kEscape = 27, kBackspace = 8;
+constexpr int kReturn = 13, kEscape = 27, kBackspace = 8, kDelete = 127;
 constexpr uint32_t kTextColor = 0xFFE6E9EEu;
 
 class DialogTest : public WidgetFixture {
@@ -51,6 +53,7 @@ protected:
         engine.heldKeys.clear();
         if (left) engine.heldKeys.insert(KEY_MOUSE_LEFT);
         engine.pressedKey = key;
+        engine.strokeKey = key;
         engine.typedChar = chr;
     }
     int Ask(float x, float y, bool left, int key = 0) {
@@ -193,8 +196,37 @@ protected:
         }
         CProfileData::Instance()->Attach(&session);
     }
+    using Stroke = FakeEngine::Stroke;
+    static Stroke Key(int key, int modifiers = 0) { return {key, 0, modifiers}; }
+    // A character as SDL types it; beyond ASCII the key is one of SDL's "world" keys.
+    static Stroke Char(char16_t unit) { return {unit < 128 ? unit : 200, unit, 0}; }
+    static std::vector<Stroke> Chars(const std::u16string& text) {
+        std::vector<Stroke> strokes;
+        for (char16_t unit : text) strokes.push_back(Char(unit));
+        return strokes;
+    }
+    // One frame in which all `strokes` arrive, as a burst between two frames.
+    bool Frame(const std::vector<Stroke>& strokes) {
+        Input(kAwayX, kAwayY, false);
+        engine.TypeInOneFrame(strokes);
+        const bool closed = CComments::Instance()->Update();
+        engine.EndFrame();
+        return closed;
+    }
+    // Opens notch 0 with `text` as its comment, the caret at its end.
+    CComments* Open(const std::u16string& text) {
+        session.notches[0].comments = utf8::Utf16ToUtf8(text);
+        CComments::Instance()->Show(0);
+        return CComments::Instance();
+    }
     PuzzleSession session;
 };
+
+const FakeEngine::Stroke kLeft{KEY_LEFT, 0, 0}, kRight{KEY_RIGHT, 0, 0}, kHome{KEY_HOME, 0, 0},
+    kEnd{KEY_END, 0, 0}, kBack{KEY_BACKSPACE, 8, 0}, kDel{KEY_DELETE, 127, 0}, kPaste{KEY_V, 22, KEYMOD_CTRL},
+    kEnter{KEY_RETURN, 13, 0};
+constexpr char16_t kHigh = 0xD83D, kLow = 0xDE42;  // 🙂 as SDL types it
+const std::u16string kSmile = u"\U0001F642";
 
 TEST_F(CommentsTest, TypingThenReturnStoresTheText) {
     CComments* dialog = CComments::Instance();
@@ -221,9 +253,10 @@ TEST_F(CommentsTest, OkStoresAndAnEmptyTextClearsTheComment) {
     CComments* dialog = CComments::Instance();
     dialog->Show(2);
     EXPECT_EQ(dialog->GetEditText(), u"old");
-    for (int i = 0; i < 3; ++i) Type(127);  // Delete removes from the end too
+    for (int i = 0; i < 3; ++i) Type(kBackspace);
     EXPECT_EQ(dialog->GetEditText(), u"");
     Type(kBackspace);  // nothing left to remove
+    Type(kDelete);
     Edit(kFirstX, kButtonY, false, 0, 0);
     Edit(kFirstX, kButtonY, true, 0, 0);
     EXPECT_TRUE(Edit(kFirstX, kButtonY, false, 0, 0));
@@ -416,6 +449,204 @@ TEST_F(CommentsTest, TheTextIsDrawnFromTheTopLeftOfItsBox) {
     // Dimmer and frame first, the buttons last.
     EXPECT_FLOAT_EQ(engine.quads[1].v[0].x, 190);
     EXPECT_FLOAT_EQ(engine.quads.back().v[0].x, 406);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommentsTest, TheCaretMovesAndEditsWhereItStands) {
+    struct Case {
+        const char* what;
+        std::u16string start;
+        std::vector<Stroke> strokes;
+        std::u16string text;
+        size_t caret;
+    };
+    const Case cases[] = {
+        {"typing after two steps left", u"abc", {kLeft, kLeft, Char('X')}, u"aXbc", 2},
+        {"Home and End", u"abc", {kHome, Char('1'), kEnd, Char('2')}, u"1abc2", 5},
+        {"Backspace before the caret, Delete after it", u"abcd", {kLeft, kLeft, kBack, kDel}, u"ad", 1},
+        {"nothing to remove at either edge", u"ab", {kDel, kHome, kBack, kLeft}, u"ab", 0},
+        {"Right stops at the end", u"ab", {kHome, kRight, kRight, kRight}, u"ab", 2},
+        {"a pair is one step", u"a" + kSmile + u"b", {kLeft, kLeft}, u"a" + kSmile + u"b", 1},
+        {"a pair is one step to the right too", u"a" + kSmile + u"b", {kHome, kRight, kRight}, u"a" + kSmile + u"b", 3},
+        {"Delete takes a whole pair", u"a" + kSmile + u"b", {kLeft, kLeft, kDel}, u"ab", 1},
+        {"Backspace takes a whole pair", u"a" + kSmile + u"b", {kLeft, kBack}, u"ab", 1},
+        {"a typed pair lands whole at the caret", u"ab", {kLeft, Char(kHigh), Char(kLow)}, u"a" + kSmile + u"b", 3},
+        {"half a pair is never stored", u"ab", {Char(kLow), kLeft, Char(kHigh), kRight, Char('x')}, u"abx", 3},
+        {"control characters are never stored", u"ab", {kLeft, Char(9), Char(10), Char(1)}, u"ab", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CComments* dialog = Open(c.start);
+        EXPECT_FALSE(Frame(c.strokes));
+        EXPECT_EQ(dialog->GetEditText(), c.text);
+        EXPECT_EQ(dialog->GetCaret(), c.caret);
+        EXPECT_TRUE(Frame({kEnter}));
+        EXPECT_EQ(session.notches[0].comments, utf8::Utf16ToUtf8(c.text));
+    }
+}
+
+TEST_F(CommentsTest, ABurstOfTypingArrivesWholeInOneFrame) {
+    CComments* dialog = Open(u"");
+    std::u16string typed;
+    for (int i = 0; i < 150; ++i) typed.push_back(static_cast<char16_t>(u'a' + (i * 7) % 26));
+    typed += u"\u65E5" + kSmile;
+    std::vector<Stroke> strokes = Chars(typed);
+    strokes.push_back(kEnter);
+    strokes.push_back(Char('s'));  // typed after Return: the screen's, not the comment's
+    Input(kAwayX, kAwayY, false);
+    engine.TypeInOneFrame(strokes);
+    EXPECT_TRUE(dialog->Update());
+    EXPECT_EQ(session.notches[0].comments, utf8::Utf16ToUtf8(typed));
+    ASSERT_EQ(engine.waitingStrokes.size(), 1u);
+    EXPECT_EQ(engine.Input_StrokeKey(), KEY_RETURN);  // what closed the dialog stays the frame's
+    engine.EndFrame();
+    EXPECT_EQ(engine.Input_TypedChar(), 's');
+}
+
+TEST_F(CommentsTest, AShortcutAmongTheStrokesIsLeftToTheShortcuts) {
+    CComments* dialog = Open(u"");
+    Input(kAwayX, kAwayY, false);
+    engine.TypeInOneFrame({Char('a'), Key(KEY_S, KEYMOD_CTRL), Char('b')});
+    EXPECT_FALSE(dialog->Update());
+    EXPECT_EQ(dialog->GetEditText(), u"a");
+    EXPECT_EQ(engine.Input_StrokeKey(), KEY_S);  // the screenshot's key, for this frame
+    engine.EndFrame();
+    EXPECT_FALSE(dialog->Update());
+    EXPECT_EQ(dialog->GetEditText(), u"ab");
+    EXPECT_EQ(engine.pastes, 0);
+}
+
+TEST_F(CommentsTest, AtTheLimitTheDialogSaysSo) {
+    auto noteGlyphs = [&] {
+        engine.ClearDrawn();
+        CComments::Instance()->Render();
+        return QuadsOfColor(CComments::kLimitNoteColor).count;
+    };
+    CComments* dialog = Open(std::u16string(300, u'q'));
+    EXPECT_FALSE(dialog->SaysFull());
+    EXPECT_EQ(noteGlyphs(), 0);
+    Frame({kLeft, Char('x')});  // no room, wherever the caret is
+    EXPECT_EQ(dialog->GetEditText(), std::u16string(300, u'q'));
+    EXPECT_TRUE(dialog->SaysFull());
+    EXPECT_GT(noteGlyphs(), 10);  // "300 characters at most"
+    // The text's own colour is back for the text.
+    EXPECT_GT(QuadsOfColor(kTextColor).count, 300);
+    Frame({kBack});
+    EXPECT_FALSE(dialog->SaysFull()) << "room again";
+    EXPECT_EQ(noteGlyphs(), 0);
+    Frame({Char(kHigh), Char(kLow)});  // a pair needs two units, one is left
+    EXPECT_TRUE(dialog->SaysFull());
+    Frame({Char('y')});
+    EXPECT_EQ(dialog->GetEditText().size(), 300u);
+    EXPECT_FALSE(dialog->SaysFull());
+    EXPECT_TRUE(Frame({kEnter}));
+    EXPECT_EQ(session.notches[0].comments.str().size(), 300u);
+
+    // A longer stored comment is shown cut, and says so before it is stored so.
+    Open(std::u16string(450, u'q'));
+    EXPECT_TRUE(dialog->SaysFull());
+    EXPECT_EQ(dialog->GetEditText(), std::u16string(300, u'q'));
+}
+
+TEST_F(CommentsTest, CtrlVPastesAtTheCaretOnOneLine) {
+    struct Case {
+        const char* what;
+        std::u16string start;
+        std::string clipboard;
+        std::u16string text;
+        bool full;
+    };
+    const Case cases[] = {
+        {"line breaks and tabs become spaces, other control characters go", u"ab",
+         "one\r\ntwo\nthree\tfour\x01\x7F" "five \xE6\x97\xA5\xF0\x9F\x99\x82", u"aone two three fourfive \u65E5" + kSmile + u"b",
+         false},
+        {"over the limit: cut there", std::u16string(295, u'q') + u"b", "123456789",
+         std::u16string(295, u'q') + u"1234b", true},
+        {"a pair across the limit is left out whole", std::u16string(297, u'q') + u"b", "x\xF0\x9F\x99\x82y",
+         std::u16string(297, u'q') + u"xb", true},
+        {"an empty clipboard pastes nothing", u"ab", "", u"ab", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CComments* dialog = Open(c.start);
+        engine.pasteText = c.clipboard;
+        const int pastes = engine.pastes;
+        Frame({kLeft, kPaste});
+        EXPECT_EQ(engine.pastes, pastes + 1);
+        EXPECT_EQ(dialog->GetEditText(), c.text);
+        EXPECT_EQ(dialog->SaysFull(), c.full);
+        EXPECT_EQ(dialog->GetCaret(), c.text.size() - 1) << "after the pasted text";
+        EXPECT_TRUE(Frame({kEnter}));
+        EXPECT_EQ(session.notches[0].comments, utf8::Utf16ToUtf8(c.text));
+    }
+}
+
+TEST_F(CommentsTest, EveryMoveShowsTheCaretAtOnce) {
+    CComments* dialog = Open(u"abc");
+    for (int frame = 0; frame < 8; ++frame) Frame({});
+    ASSERT_FALSE(dialog->IsCaretOn());
+    Frame({kLeft});
+    EXPECT_TRUE(dialog->IsCaretOn());
+    for (int frame = 0; frame < 7; ++frame) Frame({});
+    EXPECT_TRUE(dialog->IsCaretOn()) << "a whole half second on from the move";
+    Frame({});
+    EXPECT_FALSE(dialog->IsCaretOn());
+}
+
+// The caret stands in the gap before the character after it, wherever the
+// box wrapped the text: a wide W among narrow i's tells that character.
+TEST_F(CommentsTest, TheCaretIsDrawnInTheGapBeforeTheNextCharacter) {
+    bool sawSecondLine = false;
+    for (int word = 0; word < 20; ++word) {      // of twenty words of eight letters
+        for (int letter : {0, 3, 8}) {  // 8: after the word's last letter, the W
+            SCOPED_TRACE(::testing::Message() << "word " << word << " letter " << letter);
+            std::u16string text;
+            size_t caret = 0;
+            for (int w = 0; w < 20; ++w) {
+                if (w > 0) text += u' ';
+                std::u16string letters(8, u'i');
+                if (w == word) {
+                    letters[letter == 8 ? 7 : letter] = u'W';
+                    caret = text.size() + static_cast<size_t>(letter);
+                }
+                text += letters;
+            }
+            CComments* dialog = Open(text);
+            std::vector<Stroke> moves{kHome};
+            for (size_t i = 0; i < caret; ++i) moves.push_back(kRight);
+            Frame(moves);
+            ASSERT_EQ(dialog->GetCaret(), caret);
+            engine.ClearDrawn();
+            dialog->Render();
+            std::vector<Drawn> glyphs;
+            for (size_t i = 0; i < engine.quads.size(); ++i) {
+                if (VertexColorToArgb(engine.quads[i].v[0].col) != kTextColor) continue;
+                Drawn one;
+                one.count = 1;
+                for (const Vertex& v : engine.quads[i].v) {
+                    one.x1 = std::min(one.x1, v.x);
+                    one.y1 = std::min(one.y1, v.y);
+                    one.x2 = std::max(one.x2, v.x);
+                    one.y2 = std::max(one.y2, v.y);
+                }
+                glyphs.push_back(one);
+            }
+            ASSERT_GT(glyphs.size(), 2u);
+            const Drawn bar = glyphs.back();  // drawn last
+            glyphs.pop_back();
+            const Drawn w = *std::max_element(glyphs.begin(), glyphs.end(), [](const Drawn& a, const Drawn& b) {
+                return a.x2 - a.x1 < b.x2 - b.x1;
+            });
+            EXPECT_NEAR(bar.CentreX(), letter == 8 ? w.x2 : w.x1, 2.5f);
+            EXPECT_LT(bar.y1, w.y2);  // on the W's line
+            EXPECT_GT(bar.y2, w.y1);
+            sawSecondLine = sawSecondLine || w.y1 > glyphs.front().y2;
+        }
+    }
+    EXPECT_TRUE(sawSecondLine) << "the text must wrap for this test to mean anything";
 }
 
 }  // namespace
