@@ -148,7 +148,7 @@ std::string ReadText(const std::string& displayName, const char* selection, int 
     // Closing the connection destroys the window with it.
     request.window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(d, request.window, PropertyChangeMask);
-    request.property = XInternAtom(d, "LAPVANE_PASTE", False);
+    request.property = XInternAtom(d, "SPINLAP_PASTE", False);
     request.incr = XInternAtom(d, "INCR", False);
     request.deadlineMs = platform::MonotonicMs() + timeoutMs;
 
