@@ -97,6 +97,24 @@ class Import(Scenarios):
             assert page == export_page(1600000000, EXPECTED), page
             assert app.stop() == 0
 
+    def scenario_only_the_plain_event_joins_a_puzzle(self):
+        # One-handed, blindfolded and feet sessions are other events: merged
+        # into the 3x3x3 and 4x4x4 they spoilt the statistics. Each is left
+        # out and named with its count; --puzzle still takes a file whole.
+        with Lapvane(self.build_dir) as app:
+            result = run_import(app, "cstimer_events.json")
+            assert result.returncode == 0, result.stderr
+            for line in ('Skipped session "OH" (type "333oh", 2 solves)',
+                         'Skipped session "Blind 4" (type "444bld", 1 solve)',
+                         'Skipped session "Feet" (type "333ft", 1 solve)'):
+                assert line in result.stdout, result.stdout
+            assert "1 solves" not in result.stdout, result.stdout
+            assert [n[1] for n in app.notches("3X3X3")] == [11.0], app.notches("3X3X3")
+            assert app.notches("4X4X4") == [], app.notches("4X4X4")
+            forced = run_import(app, "cstimer_events.json", "--puzzle", "3x3x3")
+            assert forced.returncode == 0, forced.stderr
+            assert sorted(n[1] for n in app.notches("3X3X3")) == [11.0, 21.0, 22.0, 31.0, 61.0]
+
     def scenario_files_that_are_no_export_change_nothing(self):
         with Lapvane(self.build_dir) as app:
             app.write("spinlap.profile", profile_text({1: [EARLIER]}))

@@ -213,6 +213,31 @@ class Scale(Scenarios):
         finally:
             display.close()
 
+    def scenario_every_alt_enter_switches(self):
+        # A person's Alt+Enter: Alt held, Enter tapped, both let go, a pause,
+        # again. Each press switches, once; the desktop then focuses the new
+        # window, as a window manager does.
+        with Lapvane(self.build_dir) as app:
+            app.start()
+
+            def switches():
+                return app.read("spinlap.log").count("\nSwitching videomode to ")
+            for press in range(1, 9):
+                app.key_down("Alt_L")
+                time.sleep(0.05)
+                app.key_down("Return")
+                time.sleep(0.09)
+                app.key_up("Return")
+                time.sleep(0.04)
+                app.key_up("Alt_L")
+                wait_for(lambda: switches() == press, what=f"switch {press}")
+                app.window_size = app.display.size if press % 2 else app.windowed_size
+                app.refocus()
+                time.sleep(0.3)
+                assert switches() == press, (press, switches())
+            assert app.stop() == 0
+            assert ini_values(app.read("spinlap.ini"))["windowed"] == "true"
+
 
 if __name__ == "__main__":
     main(Scale)
