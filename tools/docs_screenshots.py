@@ -90,7 +90,7 @@ def main():
         app.point(420, 300)
         app.key("c")
         time.sleep(0.4)
-        app.type("Good cross, slow F2L")
+        app.type(" Good cross, slow F2L")
         shot("comments")
         # The caret in the middle of a word, shot before it blinks off.
         app.key(*["Left"] * 6)
