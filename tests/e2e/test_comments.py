@@ -36,16 +36,22 @@ def chart_point(notches, index):
     return math.floor(x + index * (width / 20)), math.floor(y + height * (scale - t) / scale)
 
 
+def start_with_one_solve(app, before=None):
+    """Starts the program, times one solve (after `before`, if given) and
+    returns the screen as it is then, without a dialog."""
+    app.start()
+    app.point(400, 250)
+    if before:
+        before()
+    app.solve(0.4)
+    app.wait_notches("3X3X3", lambda n: len(n) == 1)
+    time.sleep(0.3)
+    return app.window_image()
+
 class Comments(Scenarios):
     def scenario_comment_the_last_solve_with_c(self):
         with Lapvane(self.build_dir) as app:
-            app.start()
-            app.point(400, 250)
-            app.key("c")  # no solve yet: nothing to comment, no dialog
-            app.solve(0.4)
-            app.wait_notches("3X3X3", lambda n: len(n) == 1)
-            time.sleep(0.3)
-            plain = app.window_image()
+            plain = start_with_one_solve(app, before=lambda: app.key("c"))  # nothing to comment, no dialog
 
             # Letters beyond ASCII come through xdotool's own key mapping; a
             # Tab is a control character and is not taken into the comment.
@@ -133,12 +139,7 @@ class Comments(Scenarios):
 
     def scenario_edit_at_the_caret_paste_and_type_fast(self):
         with Lapvane(self.build_dir) as app:
-            app.start()
-            app.point(400, 250)
-            app.solve(0.4)
-            app.wait_notches("3X3X3", lambda n: len(n) == 1)
-            time.sleep(0.3)
-            plain = app.window_image()
+            plain = start_with_one_solve(app)
 
             app.key("c")
             app.wait_dialog(plain)

@@ -18,6 +18,7 @@
 #include "engine/core/texture_list.h"
 #include "helpers/vertex_color.h"
 #include "session/profile_data.h"
+#include "support/app_singletons.h"
 #include "support/fake_engine.h"
 #include "support/pack_scripts.h"
 #include "support/temp_files.h"
@@ -40,13 +41,7 @@ protected:
     }
 
     // The panel under test must be gone before this runs.
-    void TearDown() override {
-        CComments::DestroyInstance();
-        CDialogConfirmation::DestroyInstance();
-        CNotchesTooltip::DestroyInstance();
-        CTooltip::DestroyInstance();
-        CProfileData::DestroyInstance();
-    }
+    void TearDown() override { DestroyAppSingletons(); }
 
     void AddSolve(float time, int flag = FLAG_NONE) {
         Notch notch;

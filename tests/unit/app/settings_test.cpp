@@ -23,6 +23,7 @@
 #include "app/widgets/settings_dialog.h"
 #include "app/widgets/tooltip.h"
 #include "session/profile_data.h"
+#include "support/app_singletons.h"
 #include "support/fake_engine.h"
 #include "support/temp_files.h"
 
@@ -36,14 +37,6 @@ constexpr float kGearX = 623, kGearY = 30;
 constexpr float kFirstRowY = 196, kRowPitch = 44, kBackX = 400, kForwardX = 584;
 constexpr float kCloseX = 400, kCloseY = 446;
 constexpr int kInspectionRow = 0, kStatisticsRow = 1, kScramblesRow = 2, kScaleRow = 3, kHoldRow = 4;
-
-void DestroySingletons() {
-    CComments::DestroyInstance();
-    CDialogConfirmation::DestroyInstance();
-    CNotchesTooltip::DestroyInstance();
-    CProfileData::DestroyInstance();
-    CTooltip::DestroyInstance();
-}
 
 // The key = value lines of an INI text.
 std::map<std::string, std::string> IniValues(const std::string& text) {
@@ -75,12 +68,12 @@ protected:
         m_engine.ini.SetText("general", "last_puzzle_type", "1");
         m_engine.cursorX = 790.0f;
         m_engine.cursorY = 590.0f;
-        DestroySingletons();
+        DestroyAppSingletons();
         m_screen = std::make_unique<CSpinLap>([this] { return m_clockMs; });
     }
     void TearDown() override {
         m_screen.reset();
-        DestroySingletons();
+        DestroyAppSingletons();
         std::filesystem::remove_all(m_folder);
     }
 
@@ -236,7 +229,7 @@ TEST_F(SettingsOnScreen, WhileOpenKeysGoToItOnly) {
 
 TEST_F(SettingsOnScreen, ThePanelsUnderItIgnoreThePointer) {
     m_screen.reset();
-    DestroySingletons();
+    DestroyAppSingletons();
     ServePackScript("res/puzzles/resources");
     m_screen = std::make_unique<CSpinLap>([this] { return m_clockMs; });
     const float iconX = 48, iconY = 158 + 76 * 2;  // the strip's third slot
@@ -351,7 +344,7 @@ TEST_F(SettingsOnScreen, StatisticsIsReadFromTheSettingsAndWrittenBackAtExit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(none)");
         m_screen.reset();
-        DestroySingletons();
+        DestroyAppSingletons();
         m_engine.ini.Clear();
         if (c.stored) m_engine.ini.SetText("general", "statistics", c.stored);
         m_engine.log.clear();

@@ -23,6 +23,7 @@
 #include "app/widgets/tooltip.h"
 #include "session/profile_data.h"
 #include "session/storage.h"
+#include "support/app_singletons.h"
 #include "support/fake_engine.h"
 #include "support/pack_scripts.h"
 #include "support/session_test_support.h"
@@ -65,14 +66,6 @@ std::vector<Stored> StoredSolves(const std::string& folder) {
     return solves;
 }
 
-void DestroySingletons() {
-    CComments::DestroyInstance();
-    CDialogConfirmation::DestroyInstance();
-    CNotchesTooltip::DestroyInstance();
-    CProfileData::DestroyInstance();
-    CTooltip::DestroyInstance();
-}
-
 class SolveMenuScreen : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,14 +82,14 @@ protected:
                                                     i == kPlusTwo ? FLAG_PLUS2 : FLAG_NONE, "R U", ""));
         ASSERT_TRUE(CStorage().Save(m_folder.File("spinlap.profile"), sessions));
         Rest();
-        DestroySingletons();
+        DestroyAppSingletons();
         m_screen = std::make_unique<CSpinLap>([this] { return m_clockMs; });
         Step();
         ASSERT_EQ(Data()->GetCount(), 7);
     }
     void TearDown() override {
         m_screen.reset();
-        DestroySingletons();
+        DestroyAppSingletons();
     }
 
     CProfileData* Data() const { return CProfileData::Instance(); }
@@ -350,7 +343,7 @@ TEST_F(SolveMenuScreen, DeleteAsksAboutThatSolveAndYesDeletesIt) {
 // a click on them chooses nothing, and the arrows pass them over.
 TEST_F(SolveMenuScreen, AnUntimedDnfCannotBeGivenATime) {
     m_screen.reset();
-    DestroySingletons();
+    DestroyAppSingletons();
     PuzzleSessions sessions;
     sessions[1].notches = {MakeNotch(1700000000, 12.0f, FLAG_NONE, "R", ""),
                            MakeNotch(1700000060, 0.0f, FLAG_DNF, "U", "")};

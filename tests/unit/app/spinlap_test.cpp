@@ -24,6 +24,7 @@
 #include "app/widgets/dialog_confirmation.h"
 #include "app/widgets/tooltip.h"
 #include "session/profile_data.h"
+#include "support/app_singletons.h"
 #include "support/fake_engine.h"
 #include "support/session_test_support.h"
 #include "support/temp_files.h"
@@ -43,14 +44,6 @@ int SavedFlag(const std::string& profile) {
     size_t end = profile.find('\n', line + 1);
     size_t space = profile.rfind(' ', end);
     return std::stoi(profile.substr(space + 1, end - space - 1));
-}
-
-void DestroySingletons() {
-    CComments::DestroyInstance();
-    CDialogConfirmation::DestroyInstance();
-    CNotchesTooltip::DestroyInstance();
-    CProfileData::DestroyInstance();
-    CTooltip::DestroyInstance();
 }
 
 class TimingScreen : public ::testing::Test {
@@ -78,13 +71,13 @@ protected:
         // at the origin.
         m_engine.cursorX = 790.0f;
         m_engine.cursorY = 590.0f;
-        DestroySingletons();
+        DestroyAppSingletons();
         m_screen = std::make_unique<CSpinLap>([this] { return m_clockMs; });
         m_getReady = m_engine.soundsPlayed.size();
     }
     void TearDown() override {
         m_screen.reset();
-        DestroySingletons();
+        DestroyAppSingletons();
         std::filesystem::remove_all(m_folder);
     }
 
@@ -162,7 +155,7 @@ TEST_F(TimingScreen, StartsOnTheSavedPuzzleWithAScramble) {
 TEST_F(TimingScreen, TheScramblesPictureShowsUntilInspectionAndComesBackWithTheNextScramble) {
     // With the picture's place in the pack, and a dialog-free 3x3x3 screen.
     m_screen.reset();
-    DestroySingletons();
+    DestroyAppSingletons();
     m_engine.files["res/resources"] += "Sprite \"posScramblePicture\" {\n  rect = 171, 194, 458, 144\n}\n";
     m_screen = std::make_unique<CSpinLap>([this] { return m_clockMs; });
     // Untextured quads inside the picture's box: its stickers.
@@ -487,7 +480,7 @@ TEST_F(TimingScreen, PenaltyKeyCyclesAndSaves) {
 // real reason and where the solves go, and each solve is saved there.
 TEST_F(TimingScreen, AFolderThatCannotBeWrittenIsALastingWarningAndTheSolvesGoToTheFallback) {
     m_screen.reset();
-    DestroySingletons();
+    DestroyAppSingletons();
     WriteFile(m_folder + "/file", "not a folder");
     m_engine.userFolder = m_folder + "/file/spinlap";
     const std::string home = getenv("HOME") ? getenv("HOME") : "";
@@ -816,7 +809,7 @@ TEST_F(TimingScreen, ExportNotesThePageOrThatThereWasNothingToExport) {
 
 TEST_F(TimingScreen, TheExportButtonOnAnEmptySessionSaysSoWithoutAsking) {
     m_screen.reset();
-    DestroySingletons();
+    DestroyAppSingletons();
     m_engine.files["res/resources"] +=
         "Animation \"btnOptions\" {\n  texture = \"buttons.png\"\n  rect = 0, 0, 112, 34\n"
         "  frames = 3\n  position = 405, 544\n}\n";
@@ -882,7 +875,7 @@ TEST_F(TimingScreen, LastPuzzleIsStoredAndOutOfRangeValuesAreClamped) {
     EXPECT_STREQ(m_engine.ini.GetText("general", "last_puzzle_type", ""), "7");
 
     for (const char* stored : {"-5", "99"}) {
-        DestroySingletons();
+        DestroyAppSingletons();
         m_engine.ini.SetText("general", "last_puzzle_type", stored);
         m_screen = std::make_unique<CSpinLap>([this] { return m_clockMs; });
         Step();
@@ -959,7 +952,7 @@ TEST_F(TimingScreen, TheExportedPageFollowsTheStatisticsSetting) {
     for (const char* mode : {"classic", "wca"}) {
         SCOPED_TRACE(mode);
         m_screen.reset();
-        DestroySingletons();
+        DestroyAppSingletons();
         m_engine.ini.SetText("general", "statistics", mode);
         m_screen = std::make_unique<CSpinLap>([this] { return m_clockMs; });
         StartSolve();
@@ -982,7 +975,7 @@ TEST_F(TimingScreen, TheExportedPageFollowsTheStatisticsSetting) {
 // a scramble is there at once.
 TEST_F(TimingScreen, AWcaScrambleIsWaitedForAndThenKeptWithTheSolve) {
     m_screen.reset();
-    DestroySingletons();
+    DestroyAppSingletons();
     m_engine.ini.SetText("general", "scrambles", "wca");
     m_engine.ini.SetText("general", "last_puzzle_type", "9");  // the Megaminx: no tables to build
     m_screen = std::make_unique<CSpinLap>([this] { return m_clockMs; });
@@ -1328,7 +1321,7 @@ TEST_F(InspectionModes, TheModeIsReadFromAndWrittenToTheSettings) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(none)");
-        DestroySingletons();
+        DestroyAppSingletons();
         m_engine.ini.Clear();
         if (c.stored) m_engine.ini.SetText("general", "inspection", c.stored);
         m_engine.log.clear();
