@@ -256,6 +256,33 @@ TEST_F(InputTest, ValuesGatheredWithoutAFrameWaitForTheNextOne) {
     EXPECT_EQ(0, engine.Input_PressedKey());
 }
 
+// A quick click on a button that asks a question, and Return right after,
+// read in one pass on a busy machine: the button acts when a frame sees the
+// click's release, so the key comes a frame after that, where the question
+// is. Read in the same frame as the click, it went to the screen under it.
+TEST_F(InputTest, AKeyAfterAClickComesOnceTheClickHasActed) {
+    PushButton(true, SDL_BUTTON_LEFT);
+    PushButton(false, SDL_BUTTON_LEFT);
+    PushKey(true, SDLK_RETURN, 13);
+    PushKey(false, SDLK_RETURN);
+    engine.RunEventPass();
+    const double before = platform::MonotonicMs();
+    EXPECT_EQ(KEY_MOUSE_LEFT, engine.Input_PressedKey());
+    EXPECT_TRUE(engine.Input_IsDown(KEY_MOUSE_LEFT));
+    engine.EndFrameInput();
+    // The frame that sees the release, where the button acts.
+    engine.RunEventPass();
+    EXPECT_FALSE(engine.Input_IsDown(KEY_MOUSE_LEFT));
+    EXPECT_EQ(0, engine.Input_PressedKey());
+    engine.EndFrameInput();
+    engine.RunEventPass();
+    EXPECT_EQ(SDLK_RETURN, engine.Input_PressedKey());
+    EXPECT_EQ(13, engine.Input_TypedChar());
+    EXPECT_LE(engine.Input_PressedKeyTime(), before) << "it keeps the time it arrived";
+    engine.EndFrameInput();
+    EXPECT_EQ(0, PassAndFrame().pressed);
+}
+
 TEST_F(InputTest, TapsBetweenTwoFramesGetAFrameEach) {
     // Two taps, then the same key tapped twice (two Backspaces), between frames.
     PushKey(true, SDLK_a, 'a');

@@ -45,6 +45,10 @@ struct InputState {
         int modifiers;  // KEYMOD_* that came with it
         double ms;
         bool released;  // its key was released before its frame came
+        // Frames it lets pass first: a key that came with a click still
+        // under way waits until the click has done what it does (opened a
+        // question, say), so that what was typed after it goes there.
+        int holdFrames = 0;
     };
     static constexpr size_t kMaxWaiting = 1024;
     std::deque<WaitingPress> waiting;

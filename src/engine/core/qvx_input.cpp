@@ -179,14 +179,20 @@ void QVX_main::PumpEvents() {
             // The frame already has its keystroke, or its press was a tap
             // already released: this one waits for a later frame instead of
             // replacing it, so that no character of quick typing is lost.
-            const bool frameTaken = !m_input.waiting.empty() || m_input.strokeKey != 0 ||
+            // A click whose frame has not come yet, or whose release the
+            // frames have not seen: the button acts when they see it, and
+            // a key after it must come later still.
+            const bool clickUnderWay = m_input.buttonsPressedThisFrame != 0 || m_input.buttonReleasesWaiting != 0;
+            const bool frameTaken = !m_input.waiting.empty() || m_input.strokeKey != 0 || clickUnderWay ||
                                     (m_input.pressedKey != 0 && m_input.pressedKeyReleased &&
                                      m_input.pressedKey < SDLK_LAST && !IsModifierKey(m_input.pressedKey));
+            const int holdFrames = clickUnderWay ? 1 : 0;
             const bool wait = frameTaken && m_input.waiting.size() < InputState::kMaxWaiting;
             if (frameTaken && !wait) droppedStrokes += 1;
             if (!m_input.keyLatch) {
                 if (wait) {
-                    m_input.waiting.push_back({key.sym, stroke, key.unicode, KeyModifiers(key), stamped.ms, false});
+                    m_input.waiting.push_back(
+                        {key.sym, stroke, key.unicode, KeyModifiers(key), stamped.ms, false, holdFrames});
                 } else {
                     m_input.pressedKey = key.sym;
                     m_input.pressedKeyMs = stamped.ms;
@@ -199,7 +205,7 @@ void QVX_main::PumpEvents() {
                 m_input.latchWithModifiers = CameWithModifiers(key);
                 tookKeyWithModifiers = m_input.latchWithModifiers;
             } else if (wait) {
-                m_input.waiting.push_back({0, stroke, key.unicode, KeyModifiers(key), stamped.ms, false});
+                m_input.waiting.push_back({0, stroke, key.unicode, KeyModifiers(key), stamped.ms, false, holdFrames});
             }
             if (!wait) {
                 m_input.typedChar = key.unicode;
@@ -284,8 +290,12 @@ void QVX_main::EndFrameButtons() {
     m_input.buttonsPressedThisFrame = 0;
 }
 
-void QVX_main::NextWaitingPress() {
+void QVX_main::NextWaitingPress(bool frameEnds) {
     if (m_input.waiting.empty()) return;
+    if (frameEnds && m_input.waiting.front().holdFrames > 0) {
+        m_input.waiting.front().holdFrames -= 1;
+        return;
+    }
     const InputState::WaitingPress next = m_input.waiting.front();
     m_input.waiting.pop_front();
     m_input.pressedKey = next.key;
@@ -298,7 +308,7 @@ void QVX_main::NextWaitingPress() {
 
 bool QVX_main::Input_NextStroke() {
     if (m_input.waiting.empty()) return false;
-    NextWaitingPress();
+    NextWaitingPress(false);
     return true;
 }
 

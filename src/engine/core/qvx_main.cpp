@@ -418,7 +418,7 @@ void QVX_main::ResetFrameInput() {
     m_input.strokeKey = 0;
     m_input.keyModifiers = 0;
     m_input.pressedKeyReleased = false;
-    NextWaitingPress();
+    NextWaitingPress(true);
 }
 
 // ---- Shell ----------------------------------------------------------------

@@ -241,7 +241,9 @@ private:
     static int ButtonCode(unsigned bit);
     void ReleaseButtons(unsigned bits);
     void EndFrameButtons();           // releases that waited for a frame
-    void NextWaitingPress();          // the oldest waiting key press becomes the frame's
+    // The oldest waiting key press becomes the frame's; at the end of a frame
+    // (`frameEnds`) one that holds frames lets this one pass first.
+    void NextWaitingPress(bool frameEnds);
     void AudioOpen();
     void AudioClose();
     void TexturesBeforeModeSwitch();
