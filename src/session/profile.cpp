@@ -492,8 +492,9 @@ void CProfile::NewSession() {
 }
 
 std::string CProfile::GetExportPath() const {
-    return m_exportFolder + "/session-" + CHumanTime().FormatDate(static_cast<std::time_t>(m_sessionStart), "%Y.%m.%d-%H%M") +
-           ".html";
+    const std::string start =
+        CHumanTime().FormatDate(static_cast<std::time_t>(m_sessionStart), "%Y.%m.%d-%H%M");
+    return m_exportFolder + "/session-" + start + ".html";
 }
 
 std::string CProfile::PageTemporaryBase() const { return m_exportFolder + "/session.html"; }

@@ -181,7 +181,8 @@ void CComments::Render() {
         font->RenderBox(box.x, box.y, box.width, box.height, ALIGN_LEFT | ALIGN_TOP, text.c_str());
         if (m_caretOn) RenderCaret(*font);
         if (m_full) {
-            const float below = box.y + font->GetBoxHeight(box.x, box.y, box.width, ALIGN_LEFT, text.c_str()) + kNoteGap;
+            const float textHeight = font->GetBoxHeight(box.x, box.y, box.width, ALIGN_LEFT, text.c_str());
+            const float below = box.y + textHeight + kNoteGap;
             const uint32_t color = font->GetColor();
             font->SetColor(kLimitNoteColor);
             font->RenderTextF(box.x, std::min(below, box.y + box.height), ALIGN_LEFT, "%d characters at most",

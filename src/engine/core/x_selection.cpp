@@ -54,7 +54,8 @@ bool TakeProperty(const Request& request, size_t limit, std::string& out, Atom* 
     unsigned char* raw = nullptr;
     // Lengths go in 32-bit units; one unit more than the room left is enough
     // to know the value was cut.
-    const long room = static_cast<long>((limit - std::min(limit, out.size())) / 4 + 1);
+    const size_t bytesLeft = limit - std::min(limit, out.size());
+    const long room = static_cast<long>(bytesLeft / 4 + 1);
     if (XGetWindowProperty(request.display, request.window, request.property, 0, room, True, AnyPropertyType, type,
                            &format, &count, &after, &raw) != Success)
         return false;
@@ -62,7 +63,7 @@ bool TakeProperty(const Request& request, size_t limit, std::string& out, Atom* 
     if (*type == None) return false;  // no such property: the owner wrote nothing
     if (*type == request.incr) return true;
     if (format != 8) return false;    // not text
-    if (data) out.append(reinterpret_cast<const char*>(data.get()), std::min<size_t>(count, limit - std::min(limit, out.size())));
+    if (data) out.append(reinterpret_cast<const char*>(data.get()), std::min<size_t>(count, bytesLeft));
     return true;
 }
 
