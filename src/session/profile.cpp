@@ -353,6 +353,10 @@ bool CProfile::Record(const JournalRecord& record) {
     return Save();
 }
 
+bool CProfile::HasNotch(int index) const {
+    return m_currentSession && index >= 0 && static_cast<size_t>(index) < m_currentSession->notches.size();
+}
+
 bool CProfile::SaveLastSolve() {
     if (!m_currentSession || m_currentSession->notches.empty()) return false;
     JournalRecord record;
@@ -368,8 +372,7 @@ bool CProfile::SavePenalty() {
 }
 
 bool CProfile::SavePenalty(int index) {
-    if (!m_currentSession || index < 0 || static_cast<size_t>(index) >= m_currentSession->notches.size())
-        return false;
+    if (!HasNotch(index)) return false;
     JournalRecord record;
     record.kind = JournalRecord::Kind::Penalty;
     record.puzzle = m_current;
@@ -379,8 +382,7 @@ bool CProfile::SavePenalty(int index) {
 }
 
 bool CProfile::SaveComment(int index) {
-    if (!m_currentSession || index < 0 || static_cast<size_t>(index) >= m_currentSession->notches.size())
-        return false;
+    if (!HasNotch(index)) return false;
     JournalRecord record;
     record.kind = JournalRecord::Kind::Comment;
     record.puzzle = m_current;

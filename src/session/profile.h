@@ -125,6 +125,7 @@ public:
 
 private:
     bool OwnsAttachedSession() const;
+    bool HasNotch(int index) const;  // the current puzzle's list has notch `index`
     // Keeps a copy of the profile file, which held lines that no notch was
     // read from and that the next save would lose.
     void KeepDamagedFile(size_t unusedLines);

@@ -39,20 +39,7 @@ protected:
         m_nowMs += 9000.0;
         profile.SetRunning(false, nullptr);
     }
-    // The sessions a start finds in a copy of the folder as it is now: the
-    // files as a SIGKILL would leave them.
-    std::string StartAfterKill() {
-        faults::TempFolder copy;
-        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
-            std::filesystem::copy(entry.path(), copy.File(entry.path().filename().string()));
-        LogLines log;
-        std::string text;
-        {
-            CProfile profile(copy.Path(), log.Sink());
-            text = CStorage::Compose(profile.GetSessions());
-        }
-        return text;
-    }
+    std::string StartAfterKill() { return SessionsAfterKill(m_folder.Path()); }
 
     faults::TempFolder m_folder;
     LogLines m_log;

@@ -19,17 +19,6 @@
 #include "session/storage.h"
 #include "support/temp_files.h"
 
-// A solve as a test writes it.
-inline Notch MakeSolve(int64_t date, float time, int flag, const std::string& scramble,
-                       const std::string& comment) {
-    Notch notch;
-    notch.date = date;
-    notch.time = time;
-    notch.flag = flag;
-    notch.scramble = scramble;
-    notch.comments = comment;
-    return notch;
-}
 
 // Sets TZ for the life of the object and puts the previous value back.
 class ScopedTimeZone {
@@ -85,3 +74,21 @@ struct LogLines {
         return [this](const std::string& line) { lines.push_back(line); };
     }
 };
+
+// The sessions a start finds in a copy of `folder` as it is now: the files
+// as a SIGKILL would leave them, without the exit's fold. The copy is
+// removed again.
+inline std::string SessionsAfterKill(const std::string& folder) {
+    TempFolder copy;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        std::filesystem::copy(entry.path(), copy.File(entry.path().filename().string()));
+    LogLines log;
+    std::string text;
+    testing::internal::CaptureStdout();  // the exit prints how long its save took
+    {
+        CProfile profile(copy.Path(), log.Sink());
+        text = CStorage::Compose(profile.GetSessions());
+    }
+    testing::internal::GetCapturedStdout();
+    return text;
+}

@@ -36,7 +36,7 @@ class ImportCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         PuzzleSessions earlier;
-        earlier[1].notches = {MakeSolve(1600000060, 14.5f, FLAG_NONE, "already here", "mine")};
+        earlier[1].notches = {MakeNotch(1600000060, 14.5f, FLAG_NONE, "already here", "mine")};
         ASSERT_TRUE(CStorage().Save(Profile(), earlier));
     }
     std::string Profile() const { return m_folder.File("spinlap.profile"); }
@@ -162,9 +162,9 @@ TEST_F(ImportCommand, TheSolvesOfTheJournalAreKeptOnceAndAJournalOfAnotherProfil
         JournalRecord record;
         record.kind = JournalRecord::Kind::Add;
         record.puzzle = 1;
-        record.notch = MakeSolve(1600000100, 10.0f, FLAG_PLUS2, "F2 B2", "plus two");  // also in the file
+        record.notch = MakeNotch(1600000100, 10.0f, FLAG_PLUS2, "F2 B2", "plus two");  // also in the file
         ASSERT_TRUE(journal.Append(record));
-        record.notch = MakeSolve(1700000000, 9.0f, FLAG_NONE, "killed run", "");
+        record.notch = MakeNotch(1700000000, 9.0f, FLAG_NONE, "killed run", "");
         ASSERT_TRUE(journal.Append(record));
     }
     const ImportRun run = Import(m_folder.Path(), FixturePath("cstimer.json"));
@@ -185,7 +185,7 @@ TEST_F(ImportCommand, TheSolvesOfTheJournalAreKeptOnceAndAJournalOfAnotherProfil
     // Another program's profile now: the journal is not its to fold.
     const std::string journalBefore = ReadFile(journalPath);
     PuzzleSessions other;
-    other[1].notches = {MakeSolve(1500000000, 20.0f, FLAG_NONE, "elsewhere", "")};
+    other[1].notches = {MakeNotch(1500000000, 20.0f, FLAG_NONE, "elsewhere", "")};
     ASSERT_TRUE(CStorage().Save(Profile(), other));
     const std::string profileBefore = ReadFile(Profile());
     const ImportRun refused = Import(m_folder.Path(), FixturePath("twisty.csv"), "Pyraminx");

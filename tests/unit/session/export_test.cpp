@@ -41,20 +41,20 @@ PuzzleSessions AsStored(const PuzzleSessions& sessions) {
 // penalty, texts with the characters the formats quote.
 PuzzleSessions Varied() {
     PuzzleSessions sessions;
-    sessions[0].notches = {MakeSolve(1700000000, 2.871f, FLAG_NONE, "U R F'", "")};
+    sessions[0].notches = {MakeNotch(1700000000, 2.871f, FLAG_NONE, "U R F'", "")};
     sessions[1].notches = {
-        MakeSolve(1700000100, 12.34567f, FLAG_NONE, "R U R' U'", "a, b and \"c\""),
-        MakeSolve(1700000200, 9.87654f, FLAG_PLUS2, "F2 B2", "caf\xC3\xA9"),
-        MakeSolve(1700000300, 0.0f, FLAG_DNF, "L D", "inspection ran out")};
-    sessions[2].notches = {MakeSolve(1700000400, 45.21f, FLAG_NONE, "Rw U2 Fw'", "")};
-    sessions[3].notches = {MakeSolve(1700000500, 1234.567f, FLAG_NONE, "Rw", "")};
-    sessions[4].notches = {MakeSolve(1700000600, 180.5f, FLAG_NONE, "3Rw", "")};
-    sessions[5].notches = {MakeSolve(1700000700, 300.25f, FLAG_DNF, "3Fw", "")};
-    sessions[6].notches = {MakeSolve(1700000800, 14.5f, FLAG_NONE, "(1,0) / (-3,3) /", "")};
-    sessions[7].notches = {MakeSolve(1700000900, 0.999f, FLAG_NONE, "U L R' b", "")};
-    sessions[8].notches = {MakeSolve(1700001000, 33.3333f, FLAG_NONE, "n/a", "")};
-    sessions[9].notches = {MakeSolve(1700001100, 61.234f, FLAG_PLUS2, "R++ D-- U", "")};
-    sessions[10].notches = {MakeSolve(1700001200, 99.999f, FLAG_NONE, "n/a", "m")};
+        MakeNotch(1700000100, 12.34567f, FLAG_NONE, "R U R' U'", "a, b and \"c\""),
+        MakeNotch(1700000200, 9.87654f, FLAG_PLUS2, "F2 B2", "caf\xC3\xA9"),
+        MakeNotch(1700000300, 0.0f, FLAG_DNF, "L D", "inspection ran out")};
+    sessions[2].notches = {MakeNotch(1700000400, 45.21f, FLAG_NONE, "Rw U2 Fw'", "")};
+    sessions[3].notches = {MakeNotch(1700000500, 1234.567f, FLAG_NONE, "Rw", "")};
+    sessions[4].notches = {MakeNotch(1700000600, 180.5f, FLAG_NONE, "3Rw", "")};
+    sessions[5].notches = {MakeNotch(1700000700, 300.25f, FLAG_DNF, "3Fw", "")};
+    sessions[6].notches = {MakeNotch(1700000800, 14.5f, FLAG_NONE, "(1,0) / (-3,3) /", "")};
+    sessions[7].notches = {MakeNotch(1700000900, 0.999f, FLAG_NONE, "U L R' b", "")};
+    sessions[8].notches = {MakeNotch(1700001000, 33.3333f, FLAG_NONE, "n/a", "")};
+    sessions[9].notches = {MakeNotch(1700001100, 61.234f, FLAG_PLUS2, "R++ D-- U", "")};
+    sessions[10].notches = {MakeNotch(1700001200, 99.999f, FLAG_NONE, "n/a", "m")};
     return AsStored(sessions);
 }
 
@@ -115,10 +115,10 @@ TEST(ExportedMilliseconds, AreTheFewestDigitsThatReadBackToTheSameTime) {
 
 TEST(CsTimerExport, HasCsTimersShapeOneSessionPerPuzzleWithSolvesInCatalogueOrder) {
     PuzzleSessions sessions;
-    sessions[6].notches = {MakeSolve(1700000800, 14.5f, FLAG_NONE, "(1,0) /", "")};
-    sessions[1].notches = {MakeSolve(1700000100, 12.345f, FLAG_PLUS2, "R U", "x"),
-                           MakeSolve(1700000300, 20.0f, FLAG_DNF, "L D", "")};
-    sessions[10].notches = {MakeSolve(1700001200, 99.999f, FLAG_NONE, "n/a", "")};
+    sessions[6].notches = {MakeNotch(1700000800, 14.5f, FLAG_NONE, "(1,0) /", "")};
+    sessions[1].notches = {MakeNotch(1700000100, 12.345f, FLAG_PLUS2, "R U", "x"),
+                           MakeNotch(1700000300, 20.0f, FLAG_DNF, "L D", "")};
+    sessions[10].notches = {MakeNotch(1700001200, 99.999f, FLAG_NONE, "n/a", "")};
     EXPECT_EQ(ComposeCsTimer(sessions, kAllPuzzles),
               "{\"session1\":[[[2000,12345],\"R U\",\"x\",1700000100],[[-1,20000],\"L "
               "D\",\"\",1700000300]],"

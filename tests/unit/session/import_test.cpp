@@ -100,7 +100,7 @@ TEST(CsTimerImport, ScrambleTypesNameThePuzzle) {
     for (const auto& [type, puzzle] : cases) EXPECT_EQ(PuzzleOfCsTimerType(type), puzzle) << type;
 }
 
-Notch MakeSolve(int64_t date, float time, const std::string& scramble) {
+Notch MakeNotch(int64_t date, float time, const std::string& scramble) {
     Notch notch;
     notch.date = date;
     notch.time = time;
@@ -180,9 +180,9 @@ TEST(CsTimerImport, ASessionWithoutTypeGoesToTheCubeItsWideMovesFit) {
 
 TEST(ProfileImport, ReadsACopyOfTheProfileAndMergesItOnce) {
     PuzzleSessions there, copy;
-    there[1].notches = {MakeSolve(100, 10.5f, "a")};
-    copy[1].notches = {MakeSolve(100, 10.5f, "a"), MakeSolve(150, 11.25f, "b")};
-    copy[8].notches = {MakeSolve(120, 40.0f, "n/a")};
+    there[1].notches = {MakeNotch(100, 10.5f, "a")};
+    copy[1].notches = {MakeNotch(100, 10.5f, "a"), MakeNotch(150, 11.25f, "b")};
+    copy[8].notches = {MakeNotch(120, 40.0f, "n/a")};
     copy[8].notches[0].flag = FLAG_DNF;
     copy[8].notches[0].comments = "other machine";
     const std::string text = CStorage::Compose(copy);
@@ -350,14 +350,14 @@ TEST(Import, APuzzleGivenByNameTakesEverySolve) {
 
 TEST(Import, SolvesMergeInDateOrderAndThoseAlreadyThereAreSkipped) {
     PuzzleSessions sessions;
-    sessions[1].notches = {MakeSolve(100, 10.5f, "a"), MakeSolve(300, 12.25f, "c")};
+    sessions[1].notches = {MakeNotch(100, 10.5f, "a"), MakeNotch(300, 12.25f, "c")};
     const std::vector<ImportedSolve> solves = {
-        {1, MakeSolve(200, 11.0f, "b")},     // between the two
-        {1, MakeSolve(300, 12.25f, "c")},    // already there
-        {1, MakeSolve(300, 12.251f, "c")},   // another millisecond: another solve
-        {1, MakeSolve(50, 9.0f, "first")},
-        {1, MakeSolve(200, 11.0f, "b")},     // twice in the file
-        {4, MakeSolve(10, 70.0f, "six")},
+        {1, MakeNotch(200, 11.0f, "b")},     // between the two
+        {1, MakeNotch(300, 12.25f, "c")},    // already there
+        {1, MakeNotch(300, 12.251f, "c")},   // another millisecond: another solve
+        {1, MakeNotch(50, 9.0f, "first")},
+        {1, MakeNotch(200, 11.0f, "b")},     // twice in the file
+        {4, MakeNotch(10, 70.0f, "six")},
     };
     const PuzzleMergeCounts counts = MergeImport(solves, sessions);
     EXPECT_EQ(counts[1].added, 3u);

@@ -136,22 +136,7 @@ protected:
         profile.SetRunning(false, nullptr);
         ASSERT_TRUE(profile.SaveLastSolve());
     }
-    // What a start in a copy of the folder as it is now finds: the files
-    // as a SIGKILL would leave them, without the exit's fold.
-    std::string StartAfterKill() {
-        TempFolder copy;
-        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
-            std::filesystem::copy(entry.path(), copy.File(entry.path().filename().string()));
-        LogLines log;
-        std::string text;
-        {
-            CProfile profile(copy.Path(), log.Sink());
-            text = CStorage::Compose(profile.GetSessions());
-            testing::internal::CaptureStdout();
-        }
-        testing::internal::GetCapturedStdout();
-        return text;
-    }
+    std::string StartAfterKill() { return SessionsAfterKill(m_folder.Path()); }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
